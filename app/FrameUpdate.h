@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/GridMap.h"
+#include "app/World.h"
+#include "kit/fk_Input.h"
+#include "kit/fk_Model.h"
+#include "viewer/TrackballCamera.h"
+
+// Motion modes, stepped by Enter: rest → seek the goal → descend the map → rest.
+enum MotionMode : int32_t { MODE_REST = 0, MODE_SEEK_GOAL = 1, MODE_DESCEND_MAP = 2 };
+
+// The world update of one pass of the frame loop, free of the toolkit: tests drive it with
+// scripted input. The pass turns the light, lets the camera follow the mouse, moves the
+// ball by its mode and steps the mode on a rising edge of Enter.
+class FrameUpdate {
+  public:
+    static constexpr double kLightTurn = 0.01;  // radians per pass about the vertical axis
+
+    FrameUpdate(fk_Model& light, TrackballCamera& camera, World& world, const GridMap& map,
+                fk_Input& input)
+        : light_(light), camera_(camera), world_(world), map_(map), input_(input) {}
+
+    void run();
+
+    int32_t mode() const { return mode_; }
+
+  private:
+    fk_Model& light_;
+    TrackballCamera& camera_;
+    World& world_;
+    const GridMap& map_;
+    fk_Input& input_;
+    int32_t mode_ = MODE_REST;
+    bool previousEnter_ = false;
+};

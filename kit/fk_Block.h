@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/fk_Shape.h"
+
+// A box of the given full edge lengths along the model's local x, y and z, centred on its origin.
+class fk_Block : public fk_Shape {
+  public:
+    fk_Block(double sx, double sy, double sz) : fk_Shape(fk_ShapeType::Block), size_{sx, sy, sz} {}
+    double getSize(int axis) const { return size_[axis]; }
+
+  private:
+    double size_[3];
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+class fk_Scene;
+
+// Draws a scene with OpenGL into the current context: depth test, back-face culling,
+// up to 8 parallel lights, each model's material, flat or smooth shading, unlit lines.
+class fk_Renderer {
+  public:
+    ~fk_Renderer();
+    void draw(const fk_Scene& scene, int width, int height);
+
+  private:
+    void* quadric_ = nullptr;  // GLU quadric for spheres, made on first use
+};

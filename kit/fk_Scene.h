@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "kit/fk_Model.h"
+
+// What a window draws: models in display order, lights, a camera and a background.
+// Nothing is owned; every model must outlive the drawing of the scene.
+class fk_Scene {
+  public:
+    // A model showing a light joins the light list, any other the end of the display list.
+    // A model entered again moves to the end: never listed twice.
+    void entryModel(fk_Model* model);
+    void entryCamera(fk_Model* camera) { camera_ = camera; }
+    fk_Model* getCamera() const { return camera_; }
+
+    const std::vector<fk_Model*>& getDisplayList() const { return displayList_; }
+    const std::vector<fk_Model*>& getLightList() const { return lightList_; }
+
+    void setBGColor(float r, float g, float b) { background_ = {r, g, b, 1.0f}; }
+    fk_Color getBGColor() const { return background_; }
+
+    // Alpha blending with source alpha and one minus source alpha.
+    void setBlendStatus(bool on) { blend_ = on; }
+    bool getBlendStatus() const { return blend_; }
+
+    // The default perspective; the aspect is the drawing window's.
+    static constexpr double kFieldOfViewY = 0.6981317007977318;  // 40 degrees
+    static constexpr double kNear = 1.0;
+    static constexpr double kFar = 6000.0;
+
+  private:
+    std::vector<fk_Model*> displayList_;
+    std::vector<fk_Model*> lightList_;
+    fk_Model* camera_ = nullptr;
+    fk_Color background_{0.0f, 0.0f, 0.0f, 1.0f};
+    bool blend_ = false;
+};

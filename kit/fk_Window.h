@@ -1,0 +1,43 @@
+#pragma once
+
+#include <FL/Fl_Gl_Window.H>
+
+#include "kit/fk_Input.h"
+#include "kit/fk_Renderer.h"
+
+class fk_Scene;
+
+// The kit's drawing window: an OpenGL window placed in the current FLTK group that
+// draws its scene and answers the input queries from FLTK's event state.
+class fk_Window : public Fl_Gl_Window, public fk_Input {
+  public:
+    fk_Window(int x, int y, int w, int h, const char* name = "FK Window");
+
+    // The scene to draw (kept by reference, not owned).
+    void setScene(fk_Scene* scene) { scene_ = scene; }
+    fk_Scene* getScene() const { return scene_; }
+
+    // Marks the window for a full redraw and returns at once; FLTK draws it in its next
+    // event pass. Does nothing and returns false for a window without a parent widget.
+    bool drawWindow(bool drawFlag = true);
+    // False until the first drawing of the scene has completed, true from then on.
+    bool drawnOnce() const { return drawnOnce_; }
+
+    bool getMouseStatus(fk_MouseButton button, bool insideOnly) override;
+    bool getMousePosition(int* x, int* y, bool insideOnly) override;
+    int getMouseWheelStatus() override;
+    bool getSpecialKeyStatus(fk_SpecialKey key, bool insideOnly) override;
+
+  protected:
+    void draw() override;
+    int handle(int event) override;
+
+  private:
+    bool pointerInside() const;
+
+    fk_Scene* scene_ = nullptr;
+    fk_Renderer renderer_;
+    bool drawnOnce_ = false;
+    int mouseX_ = 0, mouseY_ = 0;
+    int wheel_ = 0;
+};
