@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the demo and its tests need; does nothing when they are there.
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
+          libgl1-mesa-dri libgtest-dev xvfb xdotool x11-utils imagemagick python3 python3-xlib)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
