@@ -71,6 +71,21 @@ void drawLines(const fk_Line& line, const fk_Model& model) {
     glEnable(GL_LIGHTING);
 }
 
+bool isOpaque(const fk_Model& model) {
+    if (model.getShape() != nullptr && model.getShape()->getType() == fk_ShapeType::Line) {
+        return model.getLineColor().a >= 1.0f;
+    }
+    return model.getMaterial().getAlpha() >= 1.0f;
+}
+
+void setBlending(bool on) {
+    if (on) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
 void setCamera(const fk_Model* camera) {
     if (camera == nullptr) return;
     const fk_Vector e = camera->getPosition(), d = camera->getVec(), u = camera->getUpvec();
@@ -124,12 +139,8 @@ void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
     glCullFace(GL_BACK);
     glEnable(GL_LIGHTING);
     glEnable(GL_NORMALIZE);  // models may be scaled
-    if (scene.getBlendStatus()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const bool blend = scene.getBlendStatus();
 
     setCamera(scene.getCamera());
     setLights(scene.getLightList());
@@ -143,6 +154,9 @@ void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
         glPushMatrix();
         multiplyPlacement(*model);
         applyMaterial(model->getMaterial());
+        // Blending an opaque model gives the same picture; skipping it saves a framebuffer
+        // read per pixel in a software renderer.
+        setBlending(blend && !isOpaque(*model));
         glShadeModel(model->getSmoothMode() ? GL_SMOOTH : GL_FLAT);
         switch (shape->getType()) {
             case fk_ShapeType::Block:
