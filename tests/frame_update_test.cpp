@@ -1,0 +1,119 @@
+// One updating pass of the frame loop, headless: the light's turn, the Enter edge and the
+// motion modes, driven by scripted key states.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "app/DistanceMap.h"
+#include "app/FrameUpdate.h"
+#include "kit/fk_Material.h"
+#include "tests/ScriptedInput.h"
+
+namespace {
+
+class FrameUpdateTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        fk_InitMaterial();
+        world.build(scene);
+        light.glFocus(-1, -1, -1);
+        camera.glMoveTo(0, 60, 0);
+        camera.glFocus(0, 0, 0);
+        camera.glUpvec(0, 0, -1);
+        std::ostringstream discard;
+        const auto goal = markOccupancy(map, world.colliders, world.startBall.getPosition(),
+                                        world.goalBall.getPosition(), discard);
+        propagateWavefront(map, queue, *goal);
+    }
+
+    // Runs one pass with Enter held down or not.
+    void pass(bool enter) {
+        if (enter) {
+            input.pressKey(FK_ENTER);
+        } else {
+            input.releaseKey(FK_ENTER);
+        }
+        update.run();
+    }
+    fk_Vector ball() const { return world.startBall.getPosition(); }
+
+    fk_Scene scene;
+    World world;
+    GridMap map;
+    WavefrontQueue queue;
+    fk_Model light, camera;
+    ScriptedInput input;
+    TrackballCamera trackball{input, camera};
+    FrameUpdate update{light, trackball, world, map, input};
+};
+
+TEST_F(FrameUpdateTest, EnterHeldDownStepsTheModeOnce) {
+    for (int i = 0; i < 30; ++i) pass(true);
+    EXPECT_EQ(update.mode(), MODE_SEEK_GOAL);
+    pass(false);
+    pass(true);
+    EXPECT_EQ(update.mode(), MODE_DESCEND_MAP);
+}
+
+TEST_F(FrameUpdateTest, ModesCycleAndRestLeavesTheBallWhereItIs) {
+    const fk_Vector start = ball();
+    pass(false);
+    EXPECT_EQ(update.mode(), MODE_REST);
+    EXPECT_TRUE(ball() == start);
+
+    pass(true);  // a mode change takes effect in the next pass
+    EXPECT_EQ(update.mode(), MODE_SEEK_GOAL);
+    EXPECT_TRUE(ball() == start);
+    for (int i = 0; i < 50; ++i) pass(false);
+    EXPECT_NEAR((ball() - start).dist(), 5.0, 1e-9);  // 50 steps of 0.1 toward the goal
+
+    pass(true);
+    EXPECT_EQ(update.mode(), MODE_DESCEND_MAP);
+    pass(false);
+    pass(true);
+    EXPECT_EQ(update.mode(), MODE_REST);
+    const fk_Vector stopped = ball();
+    for (int i = 0; i < 20; ++i) pass(false);
+    EXPECT_TRUE(ball() == stopped);
+
+    pass(true);
+    EXPECT_EQ(update.mode(), MODE_SEEK_GOAL);
+}
+
+TEST_F(FrameUpdateTest, DescentFromTheStartEndsInTheGoalCell) {
+    pass(true);
+    pass(false);
+    pass(true);
+    ASSERT_EQ(update.mode(), MODE_DESCEND_MAP);
+    const fk_Vector afterSeek = ball();
+    for (int i = 0; i < 600; ++i) pass(false);
+    const fk_Vector p = ball();
+    EXPECT_EQ(map.at(cellIndexOf(p.x), cellIndexOf(p.z)).distance, 0);
+    EXPECT_GT((p - afterSeek).dist(), 10.0);
+}
+
+TEST_F(FrameUpdateTest, LightTurnsAboutTheVerticalEveryPass) {
+    const fk_Vector before = light.getVec();
+    for (int i = 0; i < 100; ++i) pass(false);
+    const fk_Vector after = light.getVec();
+    EXPECT_NEAR(after.y, before.y, 1e-12);
+    const double turned =
+        std::remainder(std::atan2(before.z, before.x) - std::atan2(after.z, after.x), 2 * M_PI);
+    EXPECT_NEAR(turned, 1.0, 1e-9);  // counter-clockwise seen from +y
+    EXPECT_TRUE(light.getPosition().isZero());
+}
+
+TEST_F(FrameUpdateTest, CameraFollowsTheMouseInTheSamePass) {
+    input.press(fk_MOUSE3);
+    input.moveTo(100, 100);
+    pass(false);  // the drag starts
+    input.moveBy(0, -100);
+    pass(false);  // half a radian of pitch about the origin
+    const fk_Vector p = camera.getPosition();
+    EXPECT_NEAR(p.dist(), 60.0, 1e-9);
+    EXPECT_NEAR(p.y, 60.0 * std::cos(0.5), 1e-9);
+}
+
+}  // namespace
