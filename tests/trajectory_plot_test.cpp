@@ -1,0 +1,138 @@
+// The trajectory plot: the recorded paths are the motion code's own, and the SVG carries them
+// point for point in the program's orientation.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/BallMotion.h"
+#include "app/DistanceMap.h"
+#include "kit/fk_Material.h"
+#include "tools/TrajectoryPlot.h"
+#include "tools/TrajectoryRecorder.h"
+
+namespace {
+
+class TrajectoryPlotTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        fk_InitMaterial();
+        recorded = new Trajectories(recordTrajectories());
+    }
+    static void TearDownTestSuite() { delete recorded; }
+
+    static Trajectories* recorded;
+};
+
+Trajectories* TrajectoryPlotTest::recorded = nullptr;
+
+std::vector<PlotPoint> polylinePoints(const std::string& svg, const std::string& id) {
+    std::smatch m;
+    const std::regex element("<polyline id=\"" + id + "\"[^>]* points=\"([^\"]*)\"");
+    if (!std::regex_search(svg, m, element)) return {};
+    std::vector<PlotPoint> points;
+    const std::string list = m[1];
+    const std::regex pair("(-?[0-9.]+),(-?[0-9.]+)");
+    for (std::sregex_iterator it(list.begin(), list.end(), pair), end; it != end; ++it) {
+        points.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    }
+    return points;
+}
+
+// The text drawn nearest to a point of the picture (within a cell's reach).
+std::string textNear(const std::string& svg, PlotPoint p) {
+    const std::regex element("<text x=\"([^\"]*)\" y=\"([^\"]*)\"[^>]*>([^<]*)</text>");
+    std::string best;
+    double bestDistance = 20.0;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
+        const double d = std::hypot(std::stod((*it)[1]) - p.x, std::stod((*it)[2]) - p.y);
+        if (d < bestDistance) bestDistance = d, best = (*it)[3];
+    }
+    return best;
+}
+
+TEST_F(TrajectoryPlotTest, PathsAndWallsComeFromTheDemosWorld) {
+    const Trajectories& t = *recorded;
+
+    // The descent stops at the first pass that enters the goal cell, as the motion code runs it.
+    fk_Scene scene;
+    World world;
+    world.build(scene);
+    int passes = 0;
+    auto inGoalCell = [&] {
+        const fk_Vector p = world.startBall.getPosition();
+        const int32_t i = cellIndexOf(p.x), j = cellIndexOf(p.z);
+        return GridMap::contains(i, j) && t.map.at(i, j).distance == 0;
+    };
+    while (!inGoalCell() && passes < kMaxPasses) descendDistanceMap(world, t.map), ++passes;
+    ASSERT_EQ(t.descent.size(), size_t(passes) + 1);
+    EXPECT_TRUE(t.descent.back() == world.startBall.getPosition());
+    EXPECT_NEAR(t.descent.back().x, 5.1, 0.1);
+    EXPECT_NEAR(t.descent.back().z, 7.49, 0.1);
+
+    // The seek ends pressed against wall 0 behind the goal: its last step was cancelled.
+    ASSERT_GE(t.seek.size(), 3u);
+    const fk_Vector& end = t.seek.back();
+    EXPECT_NEAR(end.x, 7.5, 0.05);
+    EXPECT_NEAR(end.z, -7.0, 1e-6);
+    EXPECT_LT((end - t.seek[t.seek.size() - 2]).dist(), kSeekSettled);
+    EXPECT_GE((t.seek[t.seek.size() - 2] - t.seek[t.seek.size() - 3]).dist(), kSeekSettled);
+    EXPECT_TRUE(t.seek.front() == t.start);
+
+    // Each wall's floor print spans its real rectangle (x0..x1, z0..z1).
+    const double expected[2][4] = {{-15, 10, -5, 0}, {10, 15, -10, 15}};
+    for (int k = 0; k < 2; ++k) {
+        double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+        for (const fk_Vector& c : t.walls[k]) {
+            lo[0] = std::min(lo[0], c.x), hi[0] = std::max(hi[0], c.x);
+            lo[1] = std::min(lo[1], c.z), hi[1] = std::max(hi[1], c.z);
+        }
+        EXPECT_NEAR(lo[0], expected[k][0], 1e-9) << "wall " << k;
+        EXPECT_NEAR(hi[0], expected[k][1], 1e-9) << "wall " << k;
+        EXPECT_NEAR(lo[1], expected[k][2], 1e-9) << "wall " << k;
+        EXPECT_NEAR(hi[1], expected[k][3], 1e-9) << "wall " << k;
+    }
+}
+
+TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
+    const Trajectories& t = *recorded;
+    const std::string svg = trajectorySvg(t);
+
+    struct Path {
+        const char* id;
+        const std::vector<fk_Vector>& recorded;
+    } paths[] = {{"seek-path", t.seek}, {"descent-path", t.descent}};
+    for (const Path& path : paths) {
+        const std::vector<PlotPoint> drawn = polylinePoints(svg, path.id);
+        ASSERT_EQ(drawn.size(), path.recorded.size()) << path.id;
+        for (size_t k : {size_t(0), drawn.size() - 1}) {
+            const PlotPoint want = plotPoint(path.recorded[k]);
+            EXPECT_NEAR(drawn[k].x, want.x, 0.01) << path.id << " point " << k;
+            EXPECT_NEAR(drawn[k].y, want.y, 0.01) << path.id << " point " << k;
+        }
+    }
+
+    // +x to the right, +z downward, as the program's first picture and console print...
+    const PlotPoint topLeft = plotPoint({-20, 0, -20});
+    const PlotPoint topRight = plotPoint({20, 0, -20});
+    const PlotPoint bottomLeft = plotPoint({-20, 0, 20});
+    EXPECT_GT(topRight.x, topLeft.x + 100);
+    EXPECT_NEAR(topRight.y, topLeft.y, 1e-9);
+    EXPECT_GT(bottomLeft.y, topLeft.y + 100);
+    EXPECT_NEAR(bottomLeft.x, topLeft.x, 1e-9);
+    // ...and each cell shows its own distance: the top-right cell (7, 0) is 11 steps away,
+    // the bottom-left (0, 7) 7; a transposed grid would swap them.
+    EXPECT_EQ(textNear(svg, plotPoint(cellCenter(7, 0))), "11");
+    EXPECT_EQ(textNear(svg, plotPoint(cellCenter(0, 7))), "7");
+
+    EXPECT_NE(svg.find("Seek: " + std::to_string(t.seek.size() - 1) + " passes"),
+              std::string::npos);
+    EXPECT_NE(svg.find("Descend: " + std::to_string(t.descent.size() - 1) + " passes"),
+              std::string::npos);
+}
+
+}  // namespace

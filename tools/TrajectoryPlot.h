@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "kit/fk_Vector.h"
+#include "tools/TrajectoryRecorder.h"
+
+// A point of the picture in SVG pixels.
+struct PlotPoint {
+    double x = 0.0, y = 0.0;
+};
+
+// Where the floor point (p.x, p.z) lands in the picture: seen from above with +x to the
+// right and +z downward, as in the demo's first picture and its console print.
+PlotPoint plotPoint(const fk_Vector& p);
+
+// A self-contained SVG of the grid with its distance numbers, the walls, the balls and both
+// paths (polylines with the ids "seek-path" and "descent-path", one vertex per recorded
+// position), with a title, a legend and a caption giving the pass counts.
+std::string trajectorySvg(const Trajectories& t);
