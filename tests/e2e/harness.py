@@ -106,13 +106,15 @@ class Image:
 
     def save_png(self, path):
         def chunk(tag, data):
-            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+            crc = struct.pack(">I", zlib.crc32(tag + data))
+            return struct.pack(">I", len(data)) + tag + data + crc
 
         row = self.width * 3
         raw = b"".join(b"\0" + self.rgb[y * row : (y + 1) * row] for y in range(self.height))
         header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
         with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 class Xvfb:
@@ -196,9 +198,11 @@ class DemoSession:
                     self.screenshot().save_png(self.path("last-screenshot.png"))
                 except Exception:
                     pass
-            with open(self.path("status"), "w") as f:  # who was still running at the failure
-                f.write(f"demo exit code: {self.proc.poll()}\nXvfb exit code: {self.xvfb.proc.poll()}\n")
-            print(f"\ne2e: screenshot and output of the failed run kept in {self.dir}", file=sys.stderr)
+            with open(self.path("status"), "w") as f:  # None: still running at the failure
+                f.write(f"demo exit code: {self.proc.poll()}\n"
+                        f"Xvfb exit code: {self.xvfb.proc.poll()}\n")
+            print(f"\ne2e: screenshot and output of the failed run kept in {self.dir}",
+                  file=sys.stderr)
         self._tear_down()
         if exc_type is None:
             shutil.rmtree(self.dir, ignore_errors=True)
@@ -250,12 +254,14 @@ class DemoSession:
         """The top-level window's child windows as (x, y, width, height, mapped)."""
         result = []
         for w in self.window.query_tree().children:
-            g = w.get_geometry()
-            result.append((g.x, g.y, g.width, g.height, w.get_attributes().map_state == X.IsViewable))
+            g, shown = w.get_geometry(), w.get_attributes().map_state == X.IsViewable
+            result.append((g.x, g.y, g.width, g.height, shown))
         return result
 
     def screenshot(self):
         """What the screen shows in the top-level window's client area."""
+        if self.xvfb.proc.poll() is not None:
+            raise AssertionError(f"Xvfb ended with exit code {self.xvfb.proc.returncode}")
         x, y, w, h = self.window_rect()
         ppm = subprocess.run(["import", "-silent", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
                               "+repage", "ppm:-"],
@@ -279,7 +285,8 @@ class DemoSession:
 
         def drawn(image):
             corners = [image.kind(x, y) for x in (4, SIZE - 5) for y in (4, SIZE - 5)]
-            return corners == ["grey"] * 4 and image.kind(SIZE // 2, SIZE - 60) == "yellow"
+            floor = world_to_pixel(-2.5, 17.5)  # a cell centre, clear of the guide grid's lines
+            return corners == ["grey"] * 4 and image.kind(*floor) == "yellow"
 
         return self.wait_for_picture(drawn, "the first picture of the scene")
 

@@ -60,32 +60,43 @@ class EnterKey(unittest.TestCase):
 
     def test_first_press_seeks_the_goal_second_descends_the_map(self):
         with DemoSession(BINARY, "enter") as demo:
-            image = demo.wait_for_first_picture()
-            start = image.centroid({"green"})
+            start = demo.wait_for_first_picture().centroid({"green"})
             demo.focus()
 
             # Mode 1: the ball heads for the goal at the lower right ...
             track = BallTrack()
-            self.press_until(
-                demo, lambda im: (c := track.see(im)) and c[0] > start[0] + 15 and c[1] > start[1] + 15,
-                "the ball to head for the goal")
+
+            def heading_for_goal(image):
+                c = track.see(image)
+                return c and c[0] > start[0] + 15 and c[1] > start[1] + 15
+
+            self.press_until(demo, heading_for_goal, "the ball to head for the goal")
+
             # ... runs into wall 0, slides along it and stays pressed against it behind the goal.
             behind_wall = world_to_pixel(7.5, -7)
-            demo.wait_for_picture(
-                lambda im: (c := track.see(im)) and math.dist(c, behind_wall) < 10 and track.still(),
-                "the ball to stop against wall 0 behind the goal", TRAVEL)
+
+            def stopped_behind_wall(image):
+                c = track.see(image)
+                return c and math.dist(c, behind_wall) < 10 and track.still()
+
+            demo.wait_for_picture(stopped_behind_wall, "the ball to stop behind wall 0", TRAVEL)
             self.assertLess(max(c[1] for c in track.centres()), WALLS[0][1],
                             "the ball went into wall 0")
 
             # Mode 2: the ball leaves the wall, goes round the far end of wall 1 and stops in the
             # goal cell.
             track = BallTrack()
-            self.press_until(
-                demo, lambda im: (c := track.see(im)) and c[1] < behind_wall[1] - 15,
-                "the ball to leave the wall")
-            demo.wait_for_picture(
-                lambda im: (c := track.see(im)) and inside(c, GOAL_CELL, 10) and track.still(),
-                "the ball to stop in the goal cell", TRAVEL)
+
+            def leaving_wall(image):
+                c = track.see(image)
+                return c and c[1] < behind_wall[1] - 15
+
+            def stopped_in_goal_cell(image):
+                c = track.see(image)
+                return c and inside(c, GOAL_CELL, 10) and track.still()
+
+            self.press_until(demo, leaving_wall, "the ball to leave the wall")
+            demo.wait_for_picture(stopped_in_goal_cell, "the ball to stop in the goal cell", TRAVEL)
             centres = track.centres()
             self.assertGreater(max(c[0] for c in centres), WALLS[1][2],
                                "the ball did not go round wall 1")
@@ -95,7 +106,6 @@ class EnterKey(unittest.TestCase):
 
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
-
 
 if __name__ == "__main__":
     BINARY = binary_from_argv()

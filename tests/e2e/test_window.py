@@ -75,8 +75,9 @@ class Window(unittest.TestCase):
             demo.wait_for_window()
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
-            # A normal exit flushes the console: the map's last line is there.
-            self.assertTrue(demo.output("stdout").endswith(b"07 06 05 04 03 02 03 04 \n"))
+            # A normal exit flushes the console: grid, empty line, timing line and map are there.
+            lines = demo.output("stdout").count(b"\n")
+            self.assertEqual(lines, 8 + 1 + 1 + 8, "stdout was cut short")
 
 
 if __name__ == "__main__":
