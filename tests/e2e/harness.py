@@ -219,6 +219,12 @@ class DemoSession:
         if self.xvfb is not None:
             self.xvfb.stop()
 
+    def check_running(self):
+        """Fails at once, rather than at a time-out, when the demo or Xvfb has gone."""
+        for what, proc in [("the demo", self.proc), ("Xvfb", self.xvfb.proc)]:
+            if proc.poll() is not None:
+                raise AssertionError(f"{what} ended unexpectedly, exit code {proc.returncode}")
+
     def path(self, name):
         return os.path.join(self.dir, name)
 
@@ -233,6 +239,7 @@ class DemoSession:
         """Waits until a top-level window with this title is mapped, and returns it."""
 
         def mapped():
+            self.check_running()
             for w in self.x.screen().root.query_tree().children:
                 try:
                     if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
@@ -260,8 +267,7 @@ class DemoSession:
 
     def screenshot(self):
         """What the screen shows in the top-level window's client area."""
-        if self.xvfb.proc.poll() is not None:
-            raise AssertionError(f"Xvfb ended with exit code {self.xvfb.proc.returncode}")
+        self.check_running()
         x, y, w, h = self.window_rect()
         ppm = subprocess.run(["import", "-silent", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
                               "+repage", "ppm:-"],
