@@ -7,6 +7,7 @@ a failure leaves the last screenshot and the demo's output under the artifacts d
 """
 
 import colorsys
+import functools
 import os
 import re
 import select
@@ -53,6 +54,7 @@ def artifacts_dir(name):
     return path
 
 
+@functools.lru_cache(maxsize=None)  # a picture has only a few thousand distinct colours
 def classify(rgb):
     """Names a pixel by its dominant hue, so that the revolving light does not matter."""
     h, s, v = colorsys.rgb_to_hsv(*(c / 255 for c in rgb))

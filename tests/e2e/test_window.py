@@ -2,9 +2,9 @@
 
 import unittest
 
-from harness import SIZE, DemoSession, binary_from_argv, world_to_pixel
+from harness import PIXELS_PER_UNIT, SIZE, DemoSession, binary_from_argv, world_to_pixel
 
-BALL_RADIUS_PX = 2.0 * 256 / (60 * 0.36397023426620234)  # a ball of radius 2 at the floor plane
+BALL_RADIUS_PX = 2.0 * PIXELS_PER_UNIT
 
 # What the top view shows at points of the floor plane (world x, z), none of them on a cell
 # border, where the guide grid's lines run. Walls are taller than the floor, so the points
@@ -45,8 +45,10 @@ class Window(unittest.TestCase):
             self.assertEqual((w, h), (SIZE, SIZE))
             # The 3D view covers the whole client area.
             self.assertEqual(demo.children(), [(0, 0, SIZE, SIZE, True)])
+            # The background is mid-grey (0.5, 0.5, 0.5), unlit.
             for corner in [(2, 2), (SIZE - 3, 2), (2, SIZE - 3), (SIZE - 3, SIZE - 3)]:
-                self.assertEqual(image.kind(*corner), "grey", f"corner {corner}")
+                for channel in image.pixel(*corner):
+                    self.assertAlmostEqual(channel, 128, delta=3, msg=f"corner {corner}")
             for (wx, wz), kind in EXPECTED + list(floor_edges()):
                 pixel = world_to_pixel(wx, wz)
                 self.assertEqual(image.kind(*pixel), kind,
