@@ -1,0 +1,363 @@
+"""Runs the planning demo on a private Xvfb and drives it as a user and a window manager would.
+
+Every wait polls for a condition with a generous time-out, because the tests must hold on a
+loaded two-core machine. A session always takes its X server and the demo down with it, and on
+a failure leaves the last screenshot and the demo's output under the artifacts directory
+(E2E_ARTIFACTS, set by CTest to a folder of the build tree).
+"""
+
+import colorsys
+import functools
+import os
+import re
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from Xlib import X, display, protocol
+
+TIMEOUT = 30.0  # seconds for any single condition; far above what an idle machine needs
+SIZE = 512  # the demo's window and its 3D view are 512 x 512
+
+# The camera stands 60 above the origin looking down with a 40 degree vertical field of view,
+# so a point of the plane y = 0 lands this many pixels from the picture's centre per unit.
+PIXELS_PER_UNIT = 256 / (60 * 0.36397023426620234)  # 256 / (60 * tan 20 degrees)
+
+
+def world_to_pixel(x, z):
+    """Where a point of the plane y = 0 appears in the first picture (+x right, +z down)."""
+    return 256 + x * PIXELS_PER_UNIT, 256 + z * PIXELS_PER_UNIT
+
+
+def wait_until(condition, what, timeout=TIMEOUT, interval=0.05):
+    """Polls condition() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def artifacts_dir(name):
+    root = os.environ.get("E2E_ARTIFACTS") or os.path.join(tempfile.gettempdir(), "e2e-artifacts")
+    path = os.path.join(root, name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+@functools.lru_cache(maxsize=None)  # a picture has only a few thousand distinct colours
+def classify(rgb):
+    """Names a pixel by its dominant hue, so that the revolving light does not matter."""
+    h, s, v = colorsys.rgb_to_hsv(*(c / 255 for c in rgb))
+    if s < 0.15:
+        return "grey" if v > 0.35 else "dark"
+    hue = h * 360
+    if hue < 20 or hue > 340:
+        return "red"
+    if 30 <= hue <= 70:
+        return "yellow"
+    if 90 <= hue <= 150:
+        return "green"
+    if 210 <= hue <= 270:
+        return "blue"
+    return "other"
+
+
+class Image:
+    """An RGB screenshot, read from the binary PPM that ImageMagick writes."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if header is None:
+            raise ValueError("not a binary PPM")
+        self.width, self.height, maxval = (int(g) for g in header.groups())
+        data = ppm[header.end() :]
+        if maxval > 255:  # 16-bit samples: keep the high byte
+            data = data[::2]
+        self.rgb = data[: self.width * self.height * 3]
+
+    def pixel(self, x, y):
+        i = (int(y) * self.width + int(x)) * 3
+        return tuple(self.rgb[i : i + 3])
+
+    def kind(self, x, y):
+        return classify(self.pixel(x, y))
+
+    def find(self, kinds, box=None):
+        """The pixels whose class is one of kinds, inside box (x0, y0, x1, y1; end exclusive)."""
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        x0, y0 = max(0, int(x0)), max(0, int(y0))
+        x1, y1 = min(self.width, int(x1)), min(self.height, int(y1))
+        return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if self.kind(x, y) in kinds]
+
+    def centroid(self, kinds, box=None, min_pixels=50):
+        """Centre of the pixels of the given classes, or None when there are too few."""
+        points = self.find(kinds, box)
+        if len(points) < min_pixels:
+            return None
+        return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+    def save_png(self, path):
+        def chunk(tag, data):
+            crc = struct.pack(">I", zlib.crc32(tag + data))
+            return struct.pack(">I", len(data)) + tag + data + crc
+
+        row = self.width * 3
+        raw = b"".join(b"\0" + self.rgb[y * row : (y + 1) * row] for y in range(self.height))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+class Xvfb:
+    """A private X server on a display number that it picks itself (-displayfd)."""
+
+    def __init__(self, log_path, extra_args=()):
+        read_end, write_end = os.pipe()
+        with open(log_path, "wb") as log:
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", *extra_args],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        os.close(write_end)
+        try:
+            number = b""
+            deadline = time.monotonic() + TIMEOUT
+            while not number.endswith(b"\n"):
+                if not select.select([read_end], [], [], max(0, deadline - time.monotonic()))[0]:
+                    raise AssertionError("Xvfb did not report its display number")
+                data = os.read(read_end, 16)
+                if not data:
+                    raise AssertionError(f"Xvfb ended early, see {log_path}")
+                number += data
+        except BaseException:
+            self.stop()
+            raise
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        stop_process(self.proc)
+
+
+def stop_process(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+class DemoSession:
+    """The demo on its own Xvfb; use as a context manager.
+
+    with DemoSession(binary, "name") as demo:
+        demo.wait_for_first_picture(); ...; demo.close(); assert demo.wait_exit() == 0
+    """
+
+    def __init__(self, binary, name, args=(), xvfb_args=()):
+        self.binary, self.args, self.xvfb_args = binary, list(args), list(xvfb_args)
+        self.dir = artifacts_dir(name)
+        self.xvfb = self.proc = self.x = None
+        self.window = None  # the top-level window "FK TEST"
+        self.last_shot = None
+
+    def __enter__(self):
+        try:
+            self.xvfb = Xvfb(self.path("xvfb.log"), self.xvfb_args)
+            self.x = display.Display(self.xvfb.display)
+            # A held key must stay one press: no synthetic repeats.
+            self.x.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+            self.x.sync()
+            env = dict(os.environ, DISPLAY=self.xvfb.display)
+            with open(self.path("stdout"), "wb") as out, open(self.path("stderr"), "wb") as err:
+                self.proc = subprocess.Popen([self.binary, *self.args], env=env,
+                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        except BaseException:
+            self._tear_down()
+            raise
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        if exc_type is not None and self.proc is not None:
+            if self.last_shot is not None:
+                self.last_shot.save_png(self.path("last-screenshot.png"))
+            elif self.window is not None:
+                try:
+                    self.screenshot().save_png(self.path("last-screenshot.png"))
+                except Exception:
+                    pass
+            with open(self.path("status"), "w") as f:  # None: still running at the failure
+                f.write(f"demo exit code: {self.proc.poll()}\n"
+                        f"Xvfb exit code: {self.xvfb.proc.poll()}\n")
+            print(f"\ne2e: screenshot and output of the failed run kept in {self.dir}",
+                  file=sys.stderr)
+        self._tear_down()
+        if exc_type is None:
+            shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def _tear_down(self):
+        if self.proc is not None:
+            stop_process(self.proc)
+        if self.x is not None:
+            try:
+                self.x.close()
+            except Exception:
+                pass
+        if self.xvfb is not None:
+            self.xvfb.stop()
+
+    def check_running(self):
+        """Fails at once, rather than at a time-out, when the demo or Xvfb has gone."""
+        for what, proc in [("the demo", self.proc), ("Xvfb", self.xvfb.proc)]:
+            if proc.poll() is not None:
+                raise AssertionError(f"{what} ended unexpectedly, exit code {proc.returncode}")
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def output(self, which):
+        """The demo's stdout or stderr as bytes, as written so far."""
+        with open(self.path(which), "rb") as f:
+            return f.read()
+
+    # Windows -------------------------------------------------------------------------------
+
+    def wait_for_window(self, title="FK TEST"):
+        """Waits until a top-level window with this title is mapped, and returns it."""
+
+        def mapped():
+            self.check_running()
+            for w in self.x.screen().root.query_tree().children:
+                try:
+                    if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
+                        return w
+                except Exception:  # the window went away while we looked
+                    pass
+            return None
+
+        self.window = wait_until(mapped, f'the window "{title}" to be mapped')
+        return self.window
+
+    def window_rect(self):
+        """The top-level window's client area on the screen: x, y, width, height."""
+        geometry = self.window.get_geometry()
+        origin = self.window.translate_coords(self.x.screen().root, 0, 0)
+        return -origin.x, -origin.y, geometry.width, geometry.height
+
+    def children(self):
+        """The top-level window's child windows as (x, y, width, height, mapped)."""
+        result = []
+        for w in self.window.query_tree().children:
+            g, shown = w.get_geometry(), w.get_attributes().map_state == X.IsViewable
+            result.append((g.x, g.y, g.width, g.height, shown))
+        return result
+
+    def screenshot(self):
+        """What the screen shows in the top-level window's client area."""
+        self.check_running()
+        x, y, w, h = self.window_rect()
+        ppm = subprocess.run(["import", "-silent", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
+                              "+repage", "ppm:-"],
+                             env=dict(os.environ, DISPLAY=self.xvfb.display),
+                             check=True, capture_output=True, timeout=TIMEOUT).stdout
+        self.last_shot = Image(ppm)
+        return self.last_shot
+
+    def wait_for_picture(self, condition, what, timeout=TIMEOUT):
+        """Polls screenshots until condition(image) holds, and returns that screenshot."""
+
+        def check():
+            image = self.screenshot()
+            return image if condition(image) else None
+
+        return wait_until(check, what, timeout, interval=0.1)
+
+    def wait_for_first_picture(self):
+        """Waits for the window and for the 3D view's first picture (grey corners, floor)."""
+        self.wait_for_window()
+
+        def drawn(image):
+            corners = [image.kind(x, y) for x in (4, SIZE - 5) for y in (4, SIZE - 5)]
+            floor = world_to_pixel(-2.5, 17.5)  # a cell centre, clear of the guide grid's lines
+            return corners == ["grey"] * 4 and image.kind(*floor) == "yellow"
+
+        return self.wait_for_picture(drawn, "the first picture of the scene")
+
+    # Input ---------------------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.xvfb.display),
+                       check=True, capture_output=True, timeout=TIMEOUT)
+
+    def focus(self):
+        """Gives the window the keyboard focus, as clicking it under a window manager would."""
+        self.xdotool("windowfocus", "--sync", str(self.window.id))
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    # Ending --------------------------------------------------------------------------------
+
+    def close(self):
+        """Asks the window to close the way a window manager's close button does."""
+        atom = self.x.intern_atom
+        event = protocol.event.ClientMessage(
+            window=self.window, client_type=atom("WM_PROTOCOLS"),
+            data=(32, [atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event, event_mask=X.NoEventMask)
+        self.x.sync()
+
+    def wait_exit(self, timeout=TIMEOUT):
+        """Waits for the demo to end and returns its exit code (negative: killed by a signal)."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the demo did not end within {timeout:.0f} s") from None
+
+
+def run_without_x(binary, display_value):
+    """Runs the demo with DISPLAY unset (None) or set to a display no server holds.
+
+    Returns (exit code, stdout bytes, stderr bytes).
+    """
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    if display_value is not None:
+        env["DISPLAY"] = display_value
+    done = subprocess.run([binary], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=TIMEOUT)
+    return done.returncode, done.stdout, done.stderr
+
+
+def unused_display():
+    """A display name that no X server holds on this machine."""
+    n = 1000
+    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+        n += 1
+    return f":{n}"
+
+
+def binary_from_argv():
+    """Takes the demo's path from the command line and leaves the rest for unittest."""
+    if len(sys.argv) < 2:
+        sys.exit(f"usage: {sys.argv[0]} PATH_TO_planning_demo [unittest args]")
+    return os.path.abspath(sys.argv.pop(1))
+

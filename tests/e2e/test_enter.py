@@ -1,0 +1,112 @@
+"""Enter steps the start ball from rest to seeking the goal to descending the distance map."""
+
+import math
+import time
+import unittest
+
+from harness import DemoSession, binary_from_argv, world_to_pixel
+
+TRAVEL = 90.0  # seconds allowed for a run across the floor (some 15 s on an idle machine)
+STILL_FOR = 0.5  # seconds without movement that count as having stopped
+WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
+
+
+def rect(x0, z0, x1, z1):
+    """The floor-plane rectangle between two world corners, in pixels."""
+    return world_to_pixel(x0, z0) + world_to_pixel(x1, z1)
+
+
+WALLS = [rect(-15, -5, 10, 0), rect(10, -10, 15, 15)]
+GOAL_CELL = rect(5, 5, 10, 10)
+
+
+def inside(point, box, margin=0.0):
+    x0, y0, x1, y1 = box
+    return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
+
+
+class BallTrack:
+    """Centres of the green ball's lit side, one per screenshot, with the time they were seen."""
+
+    def __init__(self):
+        self.samples = []
+
+    def see(self, image):
+        centre = image.centroid({"green"})
+        if centre is not None:
+            self.samples.append((time.monotonic(), centre))
+        return centre
+
+    def still(self):
+        """True when the ball has not moved for STILL_FOR seconds."""
+        if not self.samples:
+            return False
+        now, last = self.samples[-1]
+        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
+        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
+
+    def centres(self):
+        return [c for _, c in self.samples]
+
+
+class EnterKey(unittest.TestCase):
+    def press_until(self, demo, condition, what):
+        """Holds Enter until the picture shows the effect: a held key steps the mode only once."""
+        demo.key_down("Return")
+        try:
+            demo.wait_for_picture(condition, what)
+        finally:
+            demo.key_up("Return")
+
+    def test_first_press_seeks_the_goal_second_descends_the_map(self):
+        with DemoSession(BINARY, "enter") as demo:
+            start = demo.wait_for_first_picture().centroid({"green"})
+            demo.focus()
+
+            # Mode 1: the ball heads for the goal at the lower right ...
+            track = BallTrack()
+
+            def heading_for_goal(image):
+                c = track.see(image)
+                return c and c[0] > start[0] + 15 and c[1] > start[1] + 15
+
+            self.press_until(demo, heading_for_goal, "the ball to head for the goal")
+
+            # ... runs into wall 0, slides along it and stays pressed against it behind the goal.
+            behind_wall = world_to_pixel(7.5, -7)
+
+            def stopped_behind_wall(image):
+                c = track.see(image)
+                return c and math.dist(c, behind_wall) < 10 and track.still()
+
+            demo.wait_for_picture(stopped_behind_wall, "the ball to stop behind wall 0", TRAVEL)
+            self.assertLess(max(c[1] for c in track.centres()), WALLS[0][1],
+                            "the ball went into wall 0")
+
+            # Mode 2: the ball leaves the wall, goes round the far end of wall 1 and stops in the
+            # goal cell.
+            track = BallTrack()
+
+            def leaving_wall(image):
+                c = track.see(image)
+                return c and c[1] < behind_wall[1] - 15
+
+            def stopped_in_goal_cell(image):
+                c = track.see(image)
+                return c and inside(c, GOAL_CELL, 10) and track.still()
+
+            self.press_until(demo, leaving_wall, "the ball to leave the wall")
+            demo.wait_for_picture(stopped_in_goal_cell, "the ball to stop in the goal cell", TRAVEL)
+            centres = track.centres()
+            self.assertGreater(max(c[0] for c in centres), WALLS[1][2],
+                               "the ball did not go round wall 1")
+            for wall in WALLS:
+                self.assertFalse([c for c in centres if inside(c, wall, -WOBBLE)],
+                                 "the ball went through a wall")
+
+            demo.close()
+            self.assertEqual(demo.wait_exit(), 0)
+
+if __name__ == "__main__":
+    BINARY = binary_from_argv()
+    unittest.main()
