@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <cstdint>
 
@@ -34,6 +35,20 @@ TEST(SystemTimerServices, LongerSleepsAdvanceTheClockByTheirLength) {
     const uint32_t after = timer.timeGetTime();
     EXPECT_GE(ticksBetween(before, after), 20u);
     EXPECT_LT(ticksBetween(before, after), 0x80000000u);
+}
+
+TEST(SystemTimerServices, ResolutionRequestsNestAndTheLastReleaseRestoresTheTimerSlack) {
+    TimerServices& timer = systemTimerServices();
+    const int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    timer.timeBeginPeriod(1);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1);
+    timer.timeBeginPeriod(1);
+    timer.timeEndPeriod(1);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1) << "released while still requested";
+    timer.timeEndPeriod(1);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
+    timer.timeEndPeriod(1);  // unpaired release: ignored
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
 
 }  // namespace
