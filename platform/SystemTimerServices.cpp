@@ -1,24 +1,66 @@
+#include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include "platform/TimerServices.h"
 
 namespace {
 
+// Clock and sleep share this clock so that a sleep ending on a tick is seen by the next reading.
+constexpr clockid_t kClock = CLOCK_MONOTONIC;
+constexpr uint64_t kNanosPerMilli = 1000000u;
+
+uint64_t monotonicNanos() {
+    timespec now{};
+    clock_gettime(kClock, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
 class SystemTimerServices : public TimerServices {
   public:
-    uint32_t timeGetTime() override {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const uint64_t ms = uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u;
-        return uint32_t(ms);
-    }
+    // Whole milliseconds of the monotonic clock, wrapping modulo 2^32 like timeGetTime().
+    uint32_t timeGetTime() override { return uint32_t(monotonicNanos() / kNanosPerMilli); }
+
+    // Wakes on the n-th tick of the millisecond clock after the call, so a reading taken after
+    // Sleep(n) is at least n above one taken before it, and a poll with Sleep(1) sees the very
+    // next millisecond instead of up to two. The deadline is absolute, so a signal that
+    // interrupts the sleep does not stretch it. Sleep(0) gives up the rest of the time slice.
     void Sleep(uint32_t milliseconds) override {
-        timespec d{time_t(milliseconds / 1000u), long(milliseconds % 1000u) * 1000000L};
-        while (nanosleep(&d, &d) != 0) {
+        if (milliseconds == 0) {
+            sched_yield();
+            return;
+        }
+        const uint64_t deadline =
+            (monotonicNanos() / kNanosPerMilli + milliseconds) * kNanosPerMilli;
+        const timespec at{time_t(deadline / 1000000000u), long(deadline % 1000000000u)};
+        while (clock_nanosleep(kClock, TIMER_ABSTIME, &at, nullptr) == EINTR) {
         }
     }
-    void timeBeginPeriod(uint32_t) override {}
-    void timeEndPeriod(uint32_t) override {}
+
+    // Linux timers are already finer than a millisecond; what delays a wake-up here is the
+    // thread's timer slack (50 us by default), the grace the kernel may add to coalesce
+    // wake-ups. While a resolution request is outstanding the calling thread runs with the
+    // smallest slack; the last release restores what it had. Requests nest like the Windows
+    // calls; a release without a request is ignored. Called from the pacing thread only.
+    void timeBeginPeriod(uint32_t) override {
+        if (requests_++ == 0) {
+            savedSlack_ = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+            prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        }
+    }
+    void timeEndPeriod(uint32_t) override {
+        if (requests_ == 0) return;
+        if (--requests_ == 0 && savedSlack_ > 0) {
+            prctl(PR_SET_TIMERSLACK, (unsigned long)savedSlack_, 0, 0, 0);
+        }
+    }
+
+  private:
+    unsigned requests_ = 0;
+    int savedSlack_ = 0;
 };
 
 }  // namespace

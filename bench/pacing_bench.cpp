@@ -1,0 +1,330 @@
+// Frame pacing benchmark: runs the frame-rate controller at 60 passes per second on the
+// system timer services for a while and reports the pass rate, drawn and skipped passes,
+// how late passes are released and the CPU the pacing takes. In the same run and on the same
+// clock it measures two reference pacers: a loop driven by FLTK's repeat_timeout and a loop
+// sleeping to absolute deadlines with clock_nanosleep (with the controller's timer slack and
+// with the default one).
+//
+// Usage: pacing_bench [--seconds S]   (S seconds per pacer, default 10)
+
+#include <FL/Fl.H>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/TimerServices.h"
+#include "viewer/FrameRateController.h"
+
+namespace {
+
+constexpr uint32_t kRate = 60;
+constexpr int64_t kNanosPerSecond = 1000000000;
+constexpr int64_t kNanosPerMilli = 1000000;
+
+// The clock the system timer services count in.
+int64_t nowNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * kNanosPerSecond + t.tv_nsec;
+}
+
+int64_t cpuNanos() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ns = [](const timeval& v) {
+        return int64_t(v.tv_sec) * kNanosPerSecond + v.tv_usec * 1000;
+    };
+    return ns(u.ru_utime) + ns(u.ru_stime);
+}
+
+long timerSlackNanos() {
+    return long(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
+}
+
+struct Result {
+    std::string name;
+    std::vector<int64_t> releases;  // moment each pass began running
+    std::vector<int64_t> lateness;  // per released pass, from the earliest moment allowed
+    long drawn = 0;
+    long skipped = 0;
+    long sleeps = 0;
+    long slack = 0;  // timer slack while pacing
+    int64_t wall = 0;
+    int64_t cpu = 0;
+    long mismatches = 0;  // passes whose clock readings the schedule replay could not explain
+};
+
+// The system services, recording every clock reading and sleep of one waitForNextFrame().
+class RecordingTimer : public TimerServices {
+  public:
+    uint32_t timeGetTime() override {
+        const uint32_t t = system_.timeGetTime();
+        readings.push_back(t);
+        return t;
+    }
+    void Sleep(uint32_t ms) override {
+        ++sleeps;
+        system_.Sleep(ms);
+    }
+    void timeBeginPeriod(uint32_t ms) override { system_.timeBeginPeriod(ms); }
+    void timeEndPeriod(uint32_t ms) override { system_.timeEndPeriod(ms); }
+
+    std::vector<uint32_t> readings;
+    long sleeps = 0;
+
+  private:
+    TimerServices& system_ = systemTimerServices();
+};
+
+// Follows the controller's schedule from the clock readings each call made, to learn the
+// release time each pass waited for. The controller's behaviour is fixed by what it read, so
+// replaying the readings through the same rules recovers its period start and count.
+class ScheduleReplay {
+  public:
+    struct Pass {
+        bool ok = true;
+        bool first = false;
+        bool drawn = true;
+        uint32_t release = 0;  // the time the pass had to be strictly after
+    };
+
+    Pass replay(const std::vector<uint32_t>& r) {
+        Pass pass;
+        size_t i = 0;
+        auto next = [&](uint32_t& out) {
+            if (i >= r.size()) return pass.ok = false;
+            out = r[i++];
+            return true;
+        };
+        uint32_t now = 0;
+        ++counter_;
+        if (first_) {
+            first_ = false;
+            pass.first = true;
+            next(start_);
+        } else {
+            if (skip_ && next(now) && after(now, at(counter_ + 1))) {
+                pass.drawn = false;
+            } else {
+                pass.release = at(counter_);
+                do {
+                    if (!next(now)) break;
+                } while (!after(now, pass.release));
+            }
+            uint32_t check = 0;
+            if (next(check) && uint32_t(check - start_) >= 1000u) {
+                next(start_);
+                counter_ = 0;
+            }
+        }
+        if (i != r.size()) pass.ok = false;
+        return pass;
+    }
+
+  private:
+    static bool after(uint32_t now, uint32_t t) { return int32_t(now - t) > 0; }
+    uint32_t at(uint32_t k) const {
+        return uint32_t(int64_t(double(interval_) * double(k) + double(start_)));
+    }
+
+    const float interval_ = float(1000.0 / double(kRate));
+    const bool skip_ = true;
+    bool first_ = true;
+    uint32_t start_ = 0;
+    uint32_t counter_ = 0;
+};
+
+// Start of the millisecond tick at which the clock first reads t + 1, the earliest moment a
+// pass due at t may run; `ref` is a later moment, used to restore the bits above 32.
+int64_t tickAfter(uint32_t t, int64_t ref) {
+    const int64_t refMs = ref / kNanosPerMilli;
+    const int64_t ms = refMs - int64_t(uint32_t(uint32_t(refMs) - (t + 1u)));
+    return ms * kNanosPerMilli;
+}
+
+Result runController(double seconds) {
+    Result res;
+    res.name = "FrameRateController";
+    RecordingTimer timer;
+    ScheduleReplay replay;
+    timer.readings.reserve(64);
+    const size_t expected = size_t(seconds * kRate * 1.2) + 16;
+    res.releases.reserve(expected);
+    res.lateness.reserve(expected);
+    {
+        FrameRateController pacer(kRate, true, timer);
+        res.slack = timerSlackNanos();
+        const int64_t cpu0 = cpuNanos();
+        const int64_t t0 = nowNanos();
+        const int64_t end = t0 + int64_t(seconds * kNanosPerSecond);
+        for (;;) {
+            timer.readings.clear();
+            pacer.waitForNextFrame();
+            const int64_t t = nowNanos();
+            const ScheduleReplay::Pass pass = replay.replay(timer.readings);
+            if (!pass.ok) ++res.mismatches;
+            res.releases.push_back(t);
+            if (pacer.shouldDraw()) {
+                ++res.drawn;
+                if (!pass.first) res.lateness.push_back(t - tickAfter(pass.release, t));
+            } else {
+                ++res.skipped;
+            }
+            if (t >= end) break;
+        }
+        res.cpu = cpuNanos() - cpu0;
+        res.wall = nowNanos() - t0;
+    }
+    res.sleeps = timer.sleeps;
+    return res;
+}
+
+int64_t deadline(int64_t t0, int64_t k) {
+    return t0 + k * kNanosPerSecond / kRate;
+}
+
+// With minimalSlack the thread runs with the 1 ns timer slack the controller's timer services
+// hold, so that the two compare on equal terms; otherwise with the thread's default slack.
+Result runAbsoluteDeadlines(double seconds, bool minimalSlack) {
+    Result res;
+    res.name = minimalSlack ? "clock_nanosleep to deadlines, timer slack 1 ns"
+                            : "clock_nanosleep to deadlines, default timer slack";
+    const long saved = timerSlackNanos();
+    if (minimalSlack) prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    res.slack = timerSlackNanos();
+    const int64_t cpu0 = cpuNanos();
+    const int64_t t0 = nowNanos();
+    const int64_t end = t0 + int64_t(seconds * kNanosPerSecond);
+    for (int64_t k = 1;; ++k) {
+        const int64_t d = deadline(t0, k);
+        const timespec at{time_t(d / kNanosPerSecond), long(d % kNanosPerSecond)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        ++res.sleeps;
+        const int64_t t = nowNanos();
+        res.releases.push_back(t);
+        res.lateness.push_back(t - d);
+        ++res.drawn;
+        if (t >= end) break;
+    }
+    res.cpu = cpuNanos() - cpu0;
+    res.wall = nowNanos() - t0;
+    if (saved > 0) prctl(PR_SET_TIMERSLACK, (unsigned long)saved, 0, 0, 0);
+    return res;
+}
+
+struct FltkLoop {
+    Result* res;
+    int64_t t0;
+    int64_t end;
+    int64_t k = 0;
+    bool done = false;
+};
+
+void fltkTick(void* data) {
+    auto* loop = static_cast<FltkLoop*>(data);
+    const int64_t t = nowNanos();
+    ++loop->k;
+    loop->res->releases.push_back(t);
+    loop->res->lateness.push_back(t - deadline(loop->t0, loop->k));
+    ++loop->res->drawn;
+    if (t >= loop->end) {
+        loop->done = true;
+        return;
+    }
+    Fl::repeat_timeout(1.0 / kRate, fltkTick, data);
+}
+
+Result runFltkTimeout(double seconds) {
+    Result res;
+    res.name = "Fl::repeat_timeout(1/60)";
+    res.slack = timerSlackNanos();
+    const int64_t cpu0 = cpuNanos();
+    FltkLoop loop{&res, nowNanos(), 0};
+    loop.end = loop.t0 + int64_t(seconds * kNanosPerSecond);
+    Fl::add_timeout(1.0 / kRate, fltkTick, &loop);
+    // The timeout bounds each wait; the cap only shortens the wait after the last pass.
+    while (!loop.done) Fl::wait(0.05);
+    res.cpu = cpuNanos() - cpu0;
+    res.wall = nowNanos() - loop.t0;
+    res.sleeps = long(loop.k);
+    return res;
+}
+
+double percentileMs(std::vector<int64_t> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    size_t rank = size_t(p * double(v.size()) + 0.999999);  // nearest rank
+    rank = std::min(std::max<size_t>(rank, 1), v.size());
+    return double(v[rank - 1]) / kNanosPerMilli;
+}
+
+void report(const Result& r) {
+    // The rate is taken from the first pass released a second or more after the first pass:
+    // the controller's first period holds one interval fewer (its first pass anchors the
+    // schedule and the next is due at the second step), which is start-up, not pace.
+    const size_t n = r.releases.size();
+    size_t s = 0;
+    while (s + 1 < n && r.releases[s] - r.releases.front() < kNanosPerSecond - kNanosPerMilli) ++s;
+    const double span = n > s + 1 ? double(r.releases.back() - r.releases[s]) : 0.0;
+    const double rate = span > 0 ? double(n - 1 - s) * kNanosPerSecond / span : 0.0;
+    std::printf("%s\n", r.name.c_str());
+    std::printf("  passes per second  %.3f  (%zu passes over %.3f s after the first second)\n",
+                rate, n - 1 - s, span / kNanosPerSecond);
+    std::printf("  drawn / skipped    %ld / %ld\n", r.drawn, r.skipped);
+    std::printf("  lateness ms        p50 %.3f  p99 %.3f  max %.3f  (%zu passes)\n",
+                percentileMs(r.lateness, 0.50), percentileMs(r.lateness, 0.99),
+                percentileMs(r.lateness, 1.0), r.lateness.size());
+    std::printf("  CPU                %.3f s user+system over %.3f s = %.2f %% of one core\n",
+                double(r.cpu) / kNanosPerSecond, double(r.wall) / kNanosPerSecond,
+                100.0 * double(r.cpu) / double(r.wall));
+    std::printf("  sleeps per second  %.1f   timer slack %ld ns\n",
+                r.wall > 0 ? double(r.sleeps) * kNanosPerSecond / double(r.wall) : 0.0, r.slack);
+    if (r.mismatches) std::printf("  SCHEDULE REPLAY MISMATCHES: %ld\n", r.mismatches);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--seconds S]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!(seconds > 0.0)) {
+        std::fprintf(stderr, "--seconds needs a positive number\n");
+        return 2;
+    }
+
+    double load[3] = {0, 0, 0};
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
+        std::fclose(f);
+    }
+    std::printf("pacing at %u passes per second, %.1f s per pacer, load average %.2f %.2f %.2f\n",
+                kRate, seconds, load[0], load[1], load[2]);
+    std::printf(
+        "lateness: the controller's passes from the first millisecond tick after their "
+        "due time,\nthe reference pacers' from their own deadlines\n\n");
+
+    const Result ours = runController(seconds);
+    const Result absolute = runAbsoluteDeadlines(seconds, true);
+    const Result absoluteDefault = runAbsoluteDeadlines(seconds, false);
+    const Result fltk = runFltkTimeout(seconds);
+    for (const Result* r : {&ours, &absolute, &absoluteDefault, &fltk}) report(*r);
+    return ours.mismatches == 0 ? 0 : 1;
+}

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+
+#include <cstdint>
+
+#include "platform/TimerServices.h"
+
+namespace {
+
+// Readings are compared through their wrapped difference: the machine's clock may wrap.
+uint32_t ticksBetween(uint32_t earlier, uint32_t later) {
+    return later - earlier;
+}
+
+TEST(SystemTimerServices, ClockIsMonotonicAndSleepOneAdvancesItByAtLeastOneTick) {
+    TimerServices& timer = systemTimerServices();
+    timer.timeBeginPeriod(1);
+    uint32_t previous = timer.timeGetTime();
+    for (int i = 0; i < 50; ++i) {
+        const uint32_t read = timer.timeGetTime();
+        EXPECT_LT(ticksBetween(previous, read), 0x80000000u) << "clock went backwards";
+        timer.Sleep(1);
+        const uint32_t afterSleep = timer.timeGetTime();
+        EXPECT_GE(ticksBetween(read, afterSleep), 1u);
+        EXPECT_LT(ticksBetween(read, afterSleep), 0x80000000u);
+        previous = afterSleep;
+    }
+    timer.timeEndPeriod(1);
+}
+
+TEST(SystemTimerServices, LongerSleepsAdvanceTheClockByTheirLength) {
+    TimerServices& timer = systemTimerServices();
+    const uint32_t before = timer.timeGetTime();
+    timer.Sleep(20);
+    const uint32_t after = timer.timeGetTime();
+    EXPECT_GE(ticksBetween(before, after), 20u);
+    EXPECT_LT(ticksBetween(before, after), 0x80000000u);
+}
+
+TEST(SystemTimerServices, ResolutionRequestsNestAndTheLastReleaseRestoresTheTimerSlack) {
+    TimerServices& timer = systemTimerServices();
+    const int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    timer.timeBeginPeriod(1);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1);
+    timer.timeBeginPeriod(1);
+    timer.timeEndPeriod(1);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1) << "released while still requested";
+    timer.timeEndPeriod(1);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
+    timer.timeEndPeriod(1);  // unpaired release: ignored
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
+}
+
+}  // namespace
