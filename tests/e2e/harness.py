@@ -314,6 +314,41 @@ class DemoSession:
     def key_up(self, key):
         self.xdotool("keyup", key)
 
+    # X button numbers: 1 left, 2 middle, 3 right; the wheel is 4 (away from the user) and 5
+    # (toward the user), one notch per click.
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to (x, y) of the window's client area."""
+        self.xdotool("mousemove", "--window", str(self.window.id), str(int(x)), str(int(y)))
+
+    def button_down(self, button):
+        self.xdotool("mousedown", str(button))
+
+    def button_up(self, button):
+        self.xdotool("mouseup", str(button))
+
+    def click(self, button):
+        self.xdotool("click", str(button))
+
+    def wait_for_redraws(self, count=3):
+        """Waits until the picture has changed count times (the revolving light changes it on
+        every drawn frame).
+
+        Input sent before this call has then been read by the frame loop and seen by its
+        update: a pass that draws after a change that came after the call began read its
+        events after the input was queued.
+        """
+        last, changes = self.screenshot().rgb, 0
+
+        def changed():
+            nonlocal last, changes
+            rgb = self.screenshot().rgb
+            if rgb != last:
+                last, changes = rgb, changes + 1
+            return changes >= count
+
+        wait_until(changed, f"{count} new pictures")
+
     # Ending --------------------------------------------------------------------------------
 
     def close(self):

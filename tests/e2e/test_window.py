@@ -31,6 +31,18 @@ def floor_edges():
             yield (along, outside), "grey"
 
 
+def grid_lines_along(pixels):
+    """Centres of the runs of guide-grid grey (0.3, unlit: 76) among consecutive pixels."""
+    centres, run = [], []
+    for i, rgb in enumerate(pixels + [(0, 0, 0)]):
+        if all(abs(c - 76) <= 3 for c in rgb):
+            run.append(i + 0.5)
+        elif run:
+            centres.append(sum(run) / len(run))
+            run = []
+    return centres
+
+
 def ball_box(x, z):
     px, py = world_to_pixel(x, z)
     r = BALL_RADIUS_PX + 2
@@ -69,6 +81,25 @@ class Window(unittest.TestCase):
                 # Nothing else in the picture has this colour.
                 self.assertEqual(len(image.find({colour})), len(image.find({colour}, box)))
 
+            demo.close()
+            self.assertEqual(demo.wait_exit(), 0)
+
+    def test_guide_grid_lines_lie_every_five_units_on_the_floor(self):
+        # Across the floor, lines at x (and z) = -20, -15, ..., 20; those further out lie
+        # beyond the view. Seen on the floor at all, they lie above its top face.
+        expected = [world_to_pixel(v, 0)[0] for v in range(-20, 21, 5)]
+        # A row and a column through the floor that meet no ball and no wall.
+        row = int(world_to_pixel(0, 17.5)[1])
+        column = int(world_to_pixel(-17.5, 0)[0])
+        with DemoSession(BINARY, "guide-grid") as demo:
+            image = demo.wait_for_first_picture()
+            for name, pixels in [("row", [image.pixel(x, row) for x in range(SIZE)]),
+                                 ("column", [image.pixel(column, y) for y in range(SIZE)])]:
+                found = grid_lines_along(pixels)
+                self.assertEqual(len(found), len(expected), f"grid lines across the {name}: "
+                                 f"found at {found}, expected at {expected}")
+                for got, want in zip(found, expected):
+                    self.assertAlmostEqual(got, want, delta=1.5, msg=f"a grid line in the {name}")
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
 
