@@ -16,7 +16,8 @@ release prove that a whole pass has seen the key up, so the second press is a ne
 starts just before the second key-down, which is early rather than late: it also counts the time
 the demo takes to read the key. Mode 2 is recognised by the ball moving left (mode 1 only ever
 moves it right), and the clock stops at the end of the screenshot that first shows the ball in the
-goal cell. Both errors make the measured time longer than the true one.
+goal cell. Both make the measured time longer than the true one; only the margin around the goal
+cell (ARRIVED) shortens it, by at most 9 passes.
 """
 
 import math
@@ -35,6 +36,9 @@ POLL = 0.25  # seconds between screenshots: they cost CPU too
 TRAVEL = 60.0  # seconds to wait for the ball before calling it lost (far beyond LIMIT)
 STILL_FOR = 0.5  # seconds without movement that count as having stopped
 WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
+# Pixels around the goal cell that count as arrived: the lit side's wobble, and the goal ball
+# hides part of the start ball when it stops beside it.
+ARRIVED = 10
 NEAR = 40  # pixels around the last known centre, searched first to keep each check cheap
 
 
@@ -124,12 +128,13 @@ class Load(unittest.TestCase):
             demo.focus()
             loops = int(os.environ.get("LOAD_BUSY_LOOPS", os.cpu_count() or 2))
             with BusyLoops(loops) as load:
-                # Mode 1: held until the ball has moved toward the goal (down and right).
+                # Mode 1: held until the ball has moved toward the goal (down and right; the
+                # light's wobble alone moves the lit side's centre by less).
                 demo.key_down("Return")
                 try:
                     def toward_goal(image):
                         c = ball.see(image)
-                        return c and c[0] > start[0] + 5 and c[1] > start[1] + 5
+                        return c and c[0] > start[0] + 8 and c[1] > start[1] + 8
 
                     demo.wait_for_picture(toward_goal, "the ball to seek the goal")
                 finally:
@@ -155,7 +160,7 @@ class Load(unittest.TestCase):
 
                 def in_goal_cell():
                     c = ball.see(demo.screenshot())
-                    return c is not None and inside(c, GOAL_CELL, WOBBLE + 2)
+                    return c is not None and inside(c, GOAL_CELL, ARRIVED)
 
                 wait_until(in_goal_cell, "the ball to reach the goal cell", TRAVEL, POLL)
                 elapsed = time.monotonic() - t0
