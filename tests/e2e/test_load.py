@@ -92,12 +92,15 @@ class BusyLoops:
 
     def cpu_seconds(self):
         """CPU time used so far by the loops (the shells under timeout)."""
+        def read(path):
+            with open(path) as f:
+                return f.read()
+
         total = 0.0
         for p in self.procs:
             try:
-                children = open(f"/proc/{p.pid}/task/{p.pid}/children").read().split()
-                for child in children:
-                    fields = open(f"/proc/{child}/stat").read().rsplit(")", 1)[1].split()
+                for child in read(f"/proc/{p.pid}/task/{p.pid}/children").split():
+                    fields = read(f"/proc/{child}/stat").rsplit(")", 1)[1].split()
                     total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
             except OSError:
                 pass
