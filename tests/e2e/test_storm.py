@@ -145,7 +145,7 @@ class InputStorm(unittest.TestCase):
 
             # The picture is the scene or its mid-grey background, wherever the storm left the
             # camera: almost every pixel has one of the scene's colour classes, and a good part
-            # of it is the background's exact grey or a lit colour of the scene (not the
+            # of it is the background's exact grey or one of the scene's colours (not the
             # lighter grey of a top-level window without its 3D view, not all black).
             image = demo.screenshot()
             pixels = [image.pixel(px, py) for py in range(0, SIZE, 4) for px in range(0, SIZE, 4)]
