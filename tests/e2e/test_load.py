@@ -1,0 +1,191 @@
+"""With both cores kept busy by other processes, the ball keeps its pace.
+
+The frame loop runs every pass on time and skips only the drawing when it falls behind, so the
+map descent from the start (some 430 passes, 7.2 s at 60 passes per second) still reaches the
+goal cell within 10 s of wall time while two busy loops load the machine's two cores.
+
+The demo draws with Mesa's softpipe rasteriser here (GALLIUM_DRIVER=softpipe), which costs some
+12 ms of CPU per frame, against some 2.5 ms with the default llvmpipe. With llvmpipe the demo
+keeps its pace on two busy cores even with frame skipping switched off, so the test would not
+show that skipping works; with softpipe and the cores busy, drawing every frame cannot keep up,
+and only a loop that skips the drawing of late frames still runs its 60 passes a second.
+
+How the run is timed: Enter is pressed twice. The first press (mode 1, seeking the goal) is held
+until the ball visibly moves toward the goal and then released; two fresh pictures after the
+release prove that a whole pass has seen the key up, so the second press is a new edge. The clock
+starts just before the second key-down, which is early rather than late: it also counts the time
+the demo takes to read the key. Mode 2 is recognised by the ball moving left (mode 1 only ever
+moves it right), and the clock stops at the end of the screenshot that first shows the ball in the
+goal cell. Both make the measured time longer than the true one; only the margin around the goal
+cell (ARRIVED) shortens it, by at most 9 passes.
+"""
+
+import math
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+from harness import DemoSession, binary_from_argv, wait_until, world_to_pixel
+
+LIMIT = 10.0  # seconds of wall time allowed for the descent (7.2 s of passes at 60 per second)
+LOAD_SECONDS = 60  # each busy loop ends by itself after this, should the test be killed
+# One busy loop per core; LOAD_BUSY_LOOPS=n in the environment runs n instead.
+POLL = 0.25  # seconds between screenshots: they cost CPU too
+TRAVEL = 60.0  # seconds to wait for the ball before calling it lost (far beyond LIMIT)
+STILL_FOR = 0.5  # seconds without movement that count as having stopped
+WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
+# Pixels around the goal cell that count as arrived: the lit side's wobble, and the goal ball
+# hides part of the start ball when it stops beside it.
+ARRIVED = 10
+NEAR = 40  # pixels around the last known centre, searched first to keep each check cheap
+
+
+def rect(x0, z0, x1, z1):
+    return world_to_pixel(x0, z0) + world_to_pixel(x1, z1)
+
+
+GOAL_CELL = rect(5, 5, 10, 10)
+
+
+def inside(point, box, margin=0.0):
+    x0, y0, x1, y1 = box
+    return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
+
+
+class Ball:
+    """Follows the centre of the green ball's lit side from picture to picture."""
+
+    def __init__(self, centre):
+        self.centre = centre
+        self.samples = [(time.monotonic(), centre)]
+
+    def see(self, image):
+        x, y = self.centre
+        centre = image.centroid({"green"}, (x - NEAR, y - NEAR, x + NEAR, y + NEAR))
+        if centre is None:
+            centre = image.centroid({"green"})
+        if centre is not None:
+            self.centre = centre
+            self.samples.append((time.monotonic(), centre))
+        return centre
+
+    def still(self):
+        now, last = self.samples[-1]
+        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
+        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
+
+
+class BusyLoops:
+    """Shell loops that keep every core busy; each in its own process group, ended at exit."""
+
+    def __init__(self, count):
+        self.procs = []
+        for _ in range(count):
+            self.procs.append(subprocess.Popen(
+                ["timeout", str(LOAD_SECONDS), "sh", "-c", "while :; do :; done"],
+                start_new_session=True, stdin=subprocess.DEVNULL))
+
+    def running(self):
+        return all(p.poll() is None for p in self.procs)
+
+    def cpu_seconds(self):
+        """CPU time used so far by the loops (the shells under timeout)."""
+        def read(path):
+            with open(path) as f:
+                return f.read()
+
+        total = 0.0
+        for p in self.procs:
+            try:
+                for child in read(f"/proc/{p.pid}/task/{p.pid}/children").split():
+                    fields = read(f"/proc/{child}/stat").rsplit(")", 1)[1].split()
+                    total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+            except OSError:
+                pass
+        return total
+
+    def stop(self):
+        for p in self.procs:
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            p.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
+class Load(unittest.TestCase):
+    def test_descent_keeps_its_pace_with_both_cores_busy(self):
+        os.environ.setdefault("GALLIUM_DRIVER", "softpipe")  # the demo inherits it
+        with DemoSession(BINARY, "load") as demo:
+            ball = Ball(demo.wait_for_first_picture().centroid({"green"}))
+            start = ball.centre
+            demo.focus()
+            loops = int(os.environ.get("LOAD_BUSY_LOOPS", os.cpu_count() or 2))
+            with BusyLoops(loops) as load:
+                # Mode 1: held until the ball has moved toward the goal (down and right; the
+                # light's wobble alone moves the lit side's centre by less).
+                demo.key_down("Return")
+                try:
+                    def toward_goal(image):
+                        c = ball.see(image)
+                        return c and c[0] > start[0] + 8 and c[1] > start[1] + 8
+
+                    demo.wait_for_picture(toward_goal, "the ball to seek the goal")
+                finally:
+                    demo.key_up("Return")
+
+                # Two new pictures after the release: the second was drawn in a pass that
+                # began after the key-up had arrived, so that pass saw Enter released.
+                for n in (1, 2):
+                    seen = ball.centre
+                    demo.wait_for_picture(lambda image: math.dist(ball.see(image) or seen, seen)
+                                          > 1.0, f"picture {n} after the release")
+
+                # Mode 2: held until the ball turns left toward (-12.5, -7.5).
+                x0 = ball.centre[0]
+                cpu0 = load.cpu_seconds()
+                t0 = time.monotonic()
+                demo.key_down("Return")
+                try:
+                    demo.wait_for_picture(lambda image: (ball.see(image) or (x0, 0))[0] < x0 - 8,
+                                          "the ball to turn toward the first cell of the descent")
+                finally:
+                    demo.key_up("Return")
+
+                def in_goal_cell():
+                    c = ball.see(demo.screenshot())
+                    return c is not None and inside(c, GOAL_CELL, ARRIVED)
+
+                wait_until(in_goal_cell, "the ball to reach the goal cell", TRAVEL, POLL)
+                elapsed = time.monotonic() - t0
+                cpu = load.cpu_seconds() - cpu0
+                self.assertTrue(load.running(), "the load ended before the run did")
+
+            print(f"\nload: {len(load.procs)} busy loops used {cpu:.1f} s of CPU in the "
+                  f"{elapsed:.2f} s from the second Enter to the goal cell "
+                  f"(limit {LIMIT:.0f} s, 7.2 s of passes at 60 per second)")
+            self.assertLess(elapsed, LIMIT, "the descent fell behind its pace under load")
+
+            # It came the long way round and stopped there, as the descent does.
+            demo.wait_for_picture(lambda image: ball.see(image) and ball.still(),
+                                  "the ball to stop")
+            self.assertTrue(inside(ball.centre, GOAL_CELL, 10), f"stopped at {ball.centre}")
+            self.assertLess(min(c[0] for _, c in ball.samples), start[0] - 20,
+                            "the ball did not go round the open end of the wall")
+
+            demo.close()
+            self.assertEqual(demo.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    BINARY = binary_from_argv()
+    unittest.main()
