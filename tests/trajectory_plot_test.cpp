@@ -31,11 +31,17 @@ class TrajectoryPlotTest : public testing::Test {
 Trajectories* TrajectoryPlotTest::recorded = nullptr;
 
 std::vector<PlotPoint> polylinePoints(const std::string& svg, const std::string& id) {
-    std::smatch m;
-    const std::regex element("<polyline id=\"" + id + "\"[^>]* points=\"([^\"]*)\"");
-    if (!std::regex_search(svg, m, element)) return {};
+    // Found by plain search: std::regex recurses once per character it matches, and a points
+    // list thousands of characters long overflows the stack of a sanitized build.
+    const size_t element = svg.find("<polyline id=\"" + id + "\"");
+    if (element == std::string::npos) return {};
+    const std::string tag = svg.substr(element, svg.find('>', element) - element);
+    const std::string key = " points=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string::npos) return {};
+    const size_t from = at + key.size();
+    const std::string list = tag.substr(from, tag.find('"', from) - from);
     std::vector<PlotPoint> points;
-    const std::string list = m[1];
     const std::regex pair("(-?[0-9.]+),(-?[0-9.]+)");
     for (std::sregex_iterator it(list.begin(), list.end(), pair), end; it != end; ++it) {
         points.push_back({std::stod((*it)[1]), std::stod((*it)[2])});

@@ -34,6 +34,19 @@ def world_to_pixel(x, z):
     return 256 + x * PIXELS_PER_UNIT, 256 + z * PIXELS_PER_UNIT
 
 
+# The first line of every report of AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+# (a sanitized build sets halt_on_error, so a report also ends the program with exit code 86).
+SANITIZER_REPORT = re.compile(rb"ERROR: (?:AddressSanitizer|LeakSanitizer)|runtime error:")
+
+
+def check_no_sanitizer_report(stderr):
+    """Fails with the report when the demo's stderr holds one of a sanitizer."""
+    found = SANITIZER_REPORT.search(stderr)
+    if found:
+        report = stderr[found.start() :][:8000].decode(errors="replace")
+        raise AssertionError("sanitizer report:\n" + report)
+
+
 def wait_until(condition, what, timeout=TIMEOUT, interval=0.05):
     """Polls condition() until it returns something true, and returns that."""
     deadline = time.monotonic() + timeout
@@ -168,8 +181,10 @@ class DemoSession:
         demo.wait_for_first_picture(); ...; demo.close(); assert demo.wait_exit() == 0
     """
 
-    def __init__(self, binary, name, args=(), xvfb_args=()):
+    def __init__(self, binary, name, args=(), xvfb_args=(), prefix=()):
+        # prefix: a command that runs the demo in place of itself, e.g. taskset (exec, same PID)
         self.binary, self.args, self.xvfb_args = binary, list(args), list(xvfb_args)
+        self.prefix = list(prefix)
         self.dir = artifacts_dir(name)
         self.xvfb = self.proc = self.x = None
         self.window = None  # the top-level window "FK TEST"
@@ -184,7 +199,7 @@ class DemoSession:
             self.x.sync()
             env = dict(os.environ, DISPLAY=self.xvfb.display)
             with open(self.path("stdout"), "wb") as out, open(self.path("stderr"), "wb") as err:
-                self.proc = subprocess.Popen([self.binary, *self.args], env=env,
+                self.proc = subprocess.Popen([*self.prefix, self.binary, *self.args], env=env,
                                              stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         except BaseException:
             self._tear_down()
@@ -237,7 +252,7 @@ class DemoSession:
 
     # Windows -------------------------------------------------------------------------------
 
-    def wait_for_window(self, title="FK TEST"):
+    def wait_for_window(self, title="FK TEST", interval=0.05):
         """Waits until a top-level window with this title is mapped, and returns it."""
 
         def mapped():
@@ -250,7 +265,7 @@ class DemoSession:
                     pass
             return None
 
-        self.window = wait_until(mapped, f'the window "{title}" to be mapped')
+        self.window = wait_until(mapped, f'the window "{title}" to be mapped', interval=interval)
         return self.window
 
     def window_rect(self):
@@ -349,6 +364,36 @@ class DemoSession:
 
         wait_until(changed, f"{count} new pictures")
 
+    def drag_until(self, buttons, step, condition, what, start=(SIZE // 2, SIZE // 2)):
+        """Presses the buttons with the pointer at start, then moves it by step (dx, dy) at a time
+        until condition(screenshot) holds, and returns that screenshot. The buttons stay held:
+        release them with release(buttons)."""
+        self.pointer_to(*start)
+        for button in buttons:
+            self.button_down(button)
+        position = list(start)
+
+        def moved_far_enough():
+            for axis in (0, 1):  # the pointer stays inside the view
+                position[axis] = min(SIZE - 10, max(10, position[axis] + step[axis]))
+            self.pointer_to(*position)
+            image = self.screenshot()
+            return image if condition(image) else None
+
+        return wait_until(moved_far_enough, what)
+
+    def release(self, buttons):
+        for button in reversed(buttons):
+            self.button_up(button)
+
+    def hold_key_until(self, key, condition, what, timeout=TIMEOUT):
+        """Holds the key until condition(screenshot) holds: a held key counts as one press."""
+        self.key_down(key)
+        try:
+            return self.wait_for_picture(condition, what, timeout)
+        finally:
+            self.key_up(key)
+
     # Ending --------------------------------------------------------------------------------
 
     def close(self):
@@ -361,11 +406,15 @@ class DemoSession:
         self.x.sync()
 
     def wait_exit(self, timeout=TIMEOUT):
-        """Waits for the demo to end and returns its exit code (negative: killed by a signal)."""
+        """Waits for the demo to end and returns its exit code (negative: killed by a signal).
+
+        Fails when the demo's stderr holds a sanitizer report."""
         try:
-            return self.proc.wait(timeout)
+            code = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError(f"the demo did not end within {timeout:.0f} s") from None
+        check_no_sanitizer_report(self.output("stderr"))
+        return code
 
 
 def run_without_x(binary, display_value):
@@ -379,6 +428,7 @@ def run_without_x(binary, display_value):
         env["DISPLAY"] = display_value
     done = subprocess.run([binary], env=env, stdin=subprocess.DEVNULL, capture_output=True,
                           timeout=TIMEOUT)
+    check_no_sanitizer_report(done.stderr)
     return done.returncode, done.stdout, done.stderr
 
 

@@ -1,0 +1,119 @@
+"""One run through everything a user can do: the three motion modes and the mouse gestures.
+
+Built with the sanitizers (the build-asan tree), this run is what proves the demo's own code free
+of memory errors, leaks and undefined behaviour from start-up through the frame loop to the
+tear-down: the harness fails the test on any sanitizer report in the demo's stderr.
+"""
+
+import math
+import time
+import unittest
+
+from harness import SIZE, DemoSession, binary_from_argv, world_to_pixel
+
+TRAVEL = 90.0  # seconds allowed for a stretch of motion (a few seconds on an idle machine)
+STILL_FOR = 0.5  # seconds without movement that count as having stopped
+WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
+MOVED = 12.0  # pixels the goal ball must move on the screen for a camera gesture to count
+WALL0 = world_to_pixel(-15, -5) + world_to_pixel(10, 0)  # x0, y0, x1, y1 in the first picture
+
+
+def inside(point, box, margin):
+    x0, y0, x1, y1 = box
+    return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
+
+
+class Track:
+    """Centres of a ball's lit side, one per screenshot, with the time they were seen."""
+
+    def __init__(self, colour):
+        self.colour, self.samples = colour, []
+
+    def see(self, image):
+        centre = image.centroid({self.colour})
+        if centre is not None:
+            self.samples.append((time.monotonic(), centre))
+        return centre
+
+    def still(self):
+        if not self.samples:
+            return False
+        now, last = self.samples[-1]
+        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
+        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
+
+    def centres(self):
+        return [c for _, c in self.samples]
+
+
+class FullRun(unittest.TestCase):
+    def test_three_modes_and_every_gesture_then_close(self):
+        with DemoSession(BINARY, "full-run") as demo:
+            start = demo.wait_for_first_picture().centroid({"green"})
+            demo.focus()
+            ball = Track("green")
+
+            # Mode 1: the ball heads for the goal, hits wall 0 and slides along it to the right,
+            # pushed out of the wall on every pass.
+            demo.hold_key_until(
+                "Return", lambda im: (c := ball.see(im)) and c[0] > start[0] + 15,
+                "the ball to head for the goal (mode 1)")
+            near_wall = world_to_pixel(0, -8)[1]
+            slid = world_to_pixel(-3, 0)[0]
+            demo.wait_for_picture(
+                lambda im: (c := ball.see(im)) and c[1] > near_wall and c[0] > slid,
+                "the ball to slide along wall 0", TRAVEL)
+
+            # Mode 2: the distance map sends it back along the wall toward its open end and
+            # round it.
+            furthest = max(c[0] for c in ball.centres())
+            demo.hold_key_until(
+                "Return", lambda im: (c := ball.see(im)) and c[0] < furthest - 15,
+                "the ball to turn back along the wall (mode 2)")
+            below_wall = world_to_pixel(0, 2.5)[1]
+            demo.wait_for_picture(lambda im: (c := ball.see(im)) and c[1] > below_wall,
+                                  "the ball to go round the end of wall 0", TRAVEL)
+            self.assertFalse([c for c in ball.centres() if inside(c, WALL0, -WOBBLE)],
+                             "the ball went into wall 0")
+
+            # Mode 0: it rests where it is.
+            demo.hold_key_until("Return", lambda im: ball.see(im) and ball.still(),
+                                "the ball to come to rest (mode 0)")
+
+            # The camera: the goal ball stands still in the world, so where it appears on the
+            # screen shows each gesture at work.
+            goal = Track("blue")
+
+            def goal_moved(image):
+                before = goal.centres()[-1]
+                centre = image.centroid({"blue"})
+                return centre is not None and math.dist(centre, before) > MOVED
+
+            # Name, buttons, pointer start and step per screenshot: a drag down backs the camera
+            # away 0.1 a pixel, so the zoom drag starts high and takes longer steps.
+            gestures = [
+                ("orbit, right-button drag", (3,), (256, 256), (6, 0)),
+                ("pan, middle-button drag", (2,), (256, 256), (0, 6)),
+                ("zoom, left and right drag", (1, 3), (256, 64), (0, 20)),
+            ]
+            for name, buttons, start, step in gestures:
+                with self.subTest(name):
+                    goal.see(demo.screenshot())
+                    try:
+                        demo.drag_until(buttons, step, goal_moved, f"the view to {name}", start)
+                    finally:
+                        demo.release(buttons)
+            with self.subTest("zoom, wheel"):
+                goal.see(demo.screenshot())
+                demo.pointer_to(SIZE // 2, SIZE // 2)
+                for _ in range(3):
+                    demo.click(5)  # a notch toward the user: the camera backs away
+                demo.wait_for_picture(goal_moved, "the view to zoom out by the wheel")
+
+            demo.close()
+            self.assertEqual(demo.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    BINARY = binary_from_argv()
+    unittest.main()
