@@ -220,6 +220,10 @@ class DemoSession:
                         f"Xvfb exit code: {self.xvfb.proc.poll()}\n")
             print(f"\ne2e: screenshot and output of the failed run kept in {self.dir}",
                   file=sys.stderr)
+            try:  # whatever failed first, a sanitizer report is the likely cause: show it
+                check_no_sanitizer_report(self.output("stderr"))
+            except AssertionError as report:
+                print(f"e2e: the demo's stderr holds a {report}", file=sys.stderr)
         self._tear_down()
         if exc_type is None:
             shutil.rmtree(self.dir, ignore_errors=True)
@@ -238,6 +242,8 @@ class DemoSession:
 
     def check_running(self):
         """Fails at once, rather than at a time-out, when the demo or Xvfb has gone."""
+        if self.proc.poll() is not None:
+            check_no_sanitizer_report(self.output("stderr"))  # the likely reason, if there is one
         for what, proc in [("the demo", self.proc), ("Xvfb", self.xvfb.proc)]:
             if proc.poll() is not None:
                 raise AssertionError(f"{what} ended unexpectedly, exit code {proc.returncode}")
