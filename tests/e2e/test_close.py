@@ -66,12 +66,12 @@ class CloseAtAnyMoment(unittest.TestCase):
                 self.close_while_moving(demo, mode)
 
     def test_while_drawing_falls_behind(self):
-        # The demo and three busy loops (ended by the test, or by timeout at the latest) share
-        # one processor: about a third of the passes are then too late to be drawn and are
-        # skipped (measured, see docs/reliability.md).
+        # The demo and three busy loops (ended by the test, by a 120 s timeout at the latest)
+        # share one processor: about a third of the passes are then too late to be drawn and
+        # are skipped (measured, see docs/reliability.md).
         cpu = max(os.sched_getaffinity(0))
         pin = ["taskset", "-c", str(cpu)]
-        busy = [subprocess.Popen([*pin, "timeout", "300", "sh", "-c", "while :; do :; done"])
+        busy = [subprocess.Popen([*pin, "timeout", "120", "sh", "-c", "while :; do :; done"])
                 for _ in range(3)]
         try:
             with DemoSession(BINARY, "close-loaded", prefix=pin) as demo:
