@@ -15,9 +15,12 @@ void FrameUpdate::run() {
         descendDistanceMap(world_, map_);
     }
 
-    // Only a press that was not held at the end of the last pass steps the mode.
-    if (input_.getSpecialKeyStatus(FK_ENTER, false) && !previousEnter_) {
+    // Only a press that was not held at the end of the last pass steps the mode. One reading
+    // serves as both the edge test and the state kept for the next pass: a second reading
+    // could see a press that came in between and keep it as held, so that it never stepped.
+    const bool enter = input_.getSpecialKeyStatus(FK_ENTER, false);
+    if (enter && !previousEnter_) {
         mode_ = mode_ == MODE_DESCEND_MAP ? MODE_REST : mode_ + 1;
     }
-    previousEnter_ = input_.getSpecialKeyStatus(FK_ENTER, false);
+    previousEnter_ = enter;
 }

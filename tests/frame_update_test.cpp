@@ -57,6 +57,36 @@ TEST_F(FrameUpdateTest, EnterHeldDownStepsTheModeOnce) {
     EXPECT_EQ(update.mode(), MODE_DESCEND_MAP);
 }
 
+// The window reads the keyboard afresh on every query, so Enter can go down between two queries
+// of the same pass. This input lets it go down right after the next Enter query has answered.
+class EnterDownAfterNextQuery : public ScriptedInput {
+  public:
+    void arm() { armed_ = true; }
+    bool getSpecialKeyStatus(fk_SpecialKey key, bool insideOnly) override {
+        const bool down = ScriptedInput::getSpecialKeyStatus(key, insideOnly);
+        if (key == FK_ENTER && armed_) {
+            armed_ = false;
+            pressKey(FK_ENTER);
+        }
+        return down;
+    }
+
+  private:
+    bool armed_ = false;
+};
+
+TEST_F(FrameUpdateTest, PressArrivingDuringAPassStepsTheModeInTheNext) {
+    EnterDownAfterNextQuery keys;
+    FrameUpdate keyed{light, trackball, world, map, keys};
+    keys.arm();
+    keyed.run();  // Enter goes down after this pass has read it up
+    EXPECT_EQ(keyed.mode(), MODE_REST);
+    keyed.run();  // the press is seen now, and not lost
+    EXPECT_EQ(keyed.mode(), MODE_SEEK_GOAL);
+    keyed.run();  // held: no further step
+    EXPECT_EQ(keyed.mode(), MODE_SEEK_GOAL);
+}
+
 TEST_F(FrameUpdateTest, ModesCycleAndRestLeavesTheBallWhereItIs) {
     const fk_Vector start = ball();
     pass(false);
