@@ -91,10 +91,11 @@ class CloseAtAnyMoment(unittest.TestCase):
             "Return", lambda im: (c := green(im)) and c[0] > start[0] + MOVED,
             "the ball to head for the goal")
         if mode == 2:
-            # From there the distance map leads back to the left, toward cell (1, 2).
-            furthest = green(seen)[0]
+            # Mode 1 moves the ball only right and down; the distance map turns it left (or up,
+            # had it slid along wall 0 past x = 5).
+            x, y = green(seen)
             seen = demo.hold_key_until(
-                "Return", lambda im: (c := green(im)) and c[0] < furthest - MOVED,
+                "Return", lambda im: (c := green(im)) and (c[0] < x - MOVED or c[1] < y - MOVED),
                 "the ball to descend the distance map")
         # Still moving: the next picture shows the ball somewhere else.
         last = green(seen)

@@ -15,7 +15,9 @@ TRAVEL = 90.0  # seconds allowed for a stretch of motion (a few seconds on an id
 STILL_FOR = 0.5  # seconds without movement that count as having stopped
 WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
 MOVED = 12.0  # pixels the goal ball must move on the screen for a camera gesture to count
-WALL0 = world_to_pixel(-15, -5) + world_to_pixel(10, 0)  # x0, y0, x1, y1 in the first picture
+# Walls 0 and 1 as x0, y0, x1, y1 in the first picture.
+WALLS = [world_to_pixel(-15, -5) + world_to_pixel(10, 0),
+         world_to_pixel(10, -10) + world_to_pixel(15, 15)]
 
 
 def inside(point, box, margin):
@@ -64,17 +66,22 @@ class FullRun(unittest.TestCase):
                 lambda im: (c := ball.see(im)) and c[1] > near_wall and c[0] > slid,
                 "the ball to slide along wall 0", TRAVEL)
 
-            # Mode 2: the distance map sends it back along the wall toward its open end and
-            # round it.
+            # Mode 2: the distance map turns the ball away from the wall: back to the left toward
+            # its open end or, once the ball has slid past x = 5, up toward the far end of wall 1.
+            # Mode 1 only ever moves it to the right along the wall, so either shows the new mode.
             furthest = max(c[0] for c in ball.centres())
+            pressed = ball.centres()[-1][1]
             demo.hold_key_until(
-                "Return", lambda im: (c := ball.see(im)) and c[0] < furthest - 15,
-                "the ball to turn back along the wall (mode 2)")
+                "Return",
+                lambda im: (c := ball.see(im)) and (c[0] < furthest - 15 or c[1] < pressed - 15),
+                "the ball to turn away from the wall (mode 2)")
+            # Round either end, it comes down past wall 0.
             below_wall = world_to_pixel(0, 2.5)[1]
             demo.wait_for_picture(lambda im: (c := ball.see(im)) and c[1] > below_wall,
-                                  "the ball to go round the end of wall 0", TRAVEL)
-            self.assertFalse([c for c in ball.centres() if inside(c, WALL0, -WOBBLE)],
-                             "the ball went into wall 0")
+                                  "the ball to go round a wall's end", TRAVEL)
+            for wall in WALLS:
+                self.assertFalse([c for c in ball.centres() if inside(c, wall, -WOBBLE)],
+                                 "the ball went into a wall")
 
             # Mode 0: it rests where it is.
             demo.hold_key_until("Return", lambda im: ball.see(im) and ball.still(),
