@@ -11,6 +11,7 @@
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
 #include "app/GridMap.h"
+#include "app/SceneSetup.h"
 #include "app/World.h"
 #include "kit/fk_Light.h"
 #include "kit/fk_Material.h"
@@ -36,10 +37,7 @@ int main() {
     top.end();
 
     fk_InitMaterial();
-    light.setShape(&lightShape);
-    light.setMaterial(fk_Materials::WhiteLight);
-    light.glMoveTo(0.0, 0.0, 0.0);
-    light.glFocus(-1.0, -1.0, -1.0);
+    setUpLight(light, lightShape);
     world.build(scene);
 
     // Planning: the occupancy grid and the distance map, printed before anything is shown.
@@ -48,16 +46,7 @@ int main() {
     planDistanceMap(map, queue, world, systemTimerServices(), std::cout, stdout);
 
     // Hook-up and display.
-    scene.setBlendStatus(true);
-    scene.setBGColor(0.5f, 0.5f, 0.5f);
-    scene.entryCamera(&camera);
-    scene.entryModel(&world.floor);
-    scene.entryModel(&light);
-    guide.addToScene(&scene, GUIDE_GRID_XZ);
-    view.setScene(&scene);
-    camera.glMoveTo(0.0, 60.0, 0.0);
-    camera.glFocus(0.0, 0.0, 0.0);
-    camera.glUpvec(0.0, 0.0, -1.0);
+    hookUpScene(scene, camera, light, world, guide, view);
     top.show();
     view.show();
 

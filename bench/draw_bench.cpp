@@ -19,6 +19,7 @@
 #include "app/DistanceMap.h"
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
+#include "app/SceneSetup.h"
 #include "app/World.h"
 #include "kit/fk_Light.h"
 #include "kit/fk_Material.h"
@@ -82,9 +83,7 @@ int main(int argc, char** argv) {
     World world;
     top.end();
     fk_InitMaterial();
-    light.setShape(&lightShape);
-    light.setMaterial(fk_Materials::WhiteLight);
-    light.glFocus(-1.0, -1.0, -1.0);
+    setUpLight(light, lightShape);
     world.build(scene);
     GridMap map;
     WavefrontQueue queue;
@@ -92,16 +91,7 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     planDistanceMap(map, queue, world, systemTimerServices(), text, discard);
     std::fclose(discard);
-    scene.setBlendStatus(true);
-    scene.setBGColor(0.5f, 0.5f, 0.5f);
-    scene.entryCamera(&camera);
-    scene.entryModel(&world.floor);
-    scene.entryModel(&light);
-    guide.addToScene(&scene, GUIDE_GRID_XZ);
-    view.setScene(&scene);
-    camera.glMoveTo(0.0, 60.0, 0.0);
-    camera.glFocus(0.0, 0.0, 0.0);
-    camera.glUpvec(0.0, 0.0, -1.0);
+    hookUpScene(scene, camera, light, world, guide, view);
     top.show();
     view.show();
 
