@@ -8,6 +8,7 @@ a failure leaves the last screenshot and the demo's output under the artifacts d
 
 import colorsys
 import functools
+import math
 import os
 import re
 import select
@@ -36,6 +37,49 @@ def world_to_pixel(x, z):
 
 # The first line of every report of AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
 # (a sanitized build sets halt_on_error, so a report also ends the program with exit code 86).
+STILL_FOR = 0.5  # seconds without movement that count as having stopped
+WOBBLE = 4.0  # pixels: a ball's lit side circles a little as the light revolves
+
+
+def world_rect(x0, z0, x1, z1):
+    """The floor-plane rectangle between two world corners, in pixels: x0, y0, x1, y1."""
+    return world_to_pixel(x0, z0) + world_to_pixel(x1, z1)
+
+
+# Walls 0 and 1 and the goal cell in the first picture.
+WALLS = [world_rect(-15, -5, 10, 0), world_rect(10, -10, 15, 15)]
+GOAL_CELL = world_rect(5, 5, 10, 10)
+
+
+def inside(point, box, margin=0.0):
+    x0, y0, x1, y1 = box
+    return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
+
+
+class Track:
+    """Centres of a ball's lit side, one per screenshot, with the time they were seen."""
+
+    def __init__(self, colour):
+        self.colour, self.samples = colour, []
+
+    def see(self, image):
+        centre = image.centroid({self.colour})
+        if centre is not None:
+            self.samples.append((time.monotonic(), centre))
+        return centre
+
+    def still(self):
+        """True when the ball has not moved for STILL_FOR seconds."""
+        if not self.samples:
+            return False
+        now, last = self.samples[-1]
+        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
+        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
+
+    def centres(self):
+        return [c for _, c in self.samples]
+
+
 SANITIZER_REPORT = re.compile(rb"ERROR: (?:AddressSanitizer|LeakSanitizer)|runtime error:")
 
 

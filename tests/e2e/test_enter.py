@@ -1,52 +1,12 @@
 """Enter steps the start ball from rest to seeking the goal to descending the distance map."""
 
 import math
-import time
 import unittest
 
-from harness import DemoSession, binary_from_argv, world_to_pixel
+from harness import (GOAL_CELL, WALLS, WOBBLE, DemoSession, Track, binary_from_argv, inside,
+                     world_to_pixel)
 
 TRAVEL = 90.0  # seconds allowed for a run across the floor (some 15 s on an idle machine)
-STILL_FOR = 0.5  # seconds without movement that count as having stopped
-WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
-
-
-def rect(x0, z0, x1, z1):
-    """The floor-plane rectangle between two world corners, in pixels."""
-    return world_to_pixel(x0, z0) + world_to_pixel(x1, z1)
-
-
-WALLS = [rect(-15, -5, 10, 0), rect(10, -10, 15, 15)]
-GOAL_CELL = rect(5, 5, 10, 10)
-
-
-def inside(point, box, margin=0.0):
-    x0, y0, x1, y1 = box
-    return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
-
-
-class BallTrack:
-    """Centres of the green ball's lit side, one per screenshot, with the time they were seen."""
-
-    def __init__(self):
-        self.samples = []
-
-    def see(self, image):
-        centre = image.centroid({"green"})
-        if centre is not None:
-            self.samples.append((time.monotonic(), centre))
-        return centre
-
-    def still(self):
-        """True when the ball has not moved for STILL_FOR seconds."""
-        if not self.samples:
-            return False
-        now, last = self.samples[-1]
-        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
-        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
-
-    def centres(self):
-        return [c for _, c in self.samples]
 
 
 class EnterKey(unittest.TestCase):
@@ -64,7 +24,7 @@ class EnterKey(unittest.TestCase):
             demo.focus()
 
             # Mode 1: the ball heads for the goal at the lower right ...
-            track = BallTrack()
+            track = Track("green")
 
             def heading_for_goal(image):
                 c = track.see(image)
@@ -85,7 +45,7 @@ class EnterKey(unittest.TestCase):
 
             # Mode 2: the ball leaves the wall, goes round the far end of wall 1 and stops in the
             # goal cell.
-            track = BallTrack()
+            track = Track("green")
 
             def leaving_wall(image):
                 c = track.see(image)

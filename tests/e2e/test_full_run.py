@@ -6,46 +6,13 @@ tear-down: the harness fails the test on any sanitizer report in the demo's stde
 """
 
 import math
-import time
 import unittest
 
-from harness import SIZE, DemoSession, binary_from_argv, world_to_pixel
+from harness import (SIZE, WALLS, WOBBLE, DemoSession, Track, binary_from_argv, inside,
+                     world_to_pixel)
 
 TRAVEL = 90.0  # seconds allowed for a stretch of motion (a few seconds on an idle machine)
-STILL_FOR = 0.5  # seconds without movement that count as having stopped
-WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
 MOVED = 12.0  # pixels the goal ball must move on the screen for a camera gesture to count
-# Walls 0 and 1 as x0, y0, x1, y1 in the first picture.
-WALLS = [world_to_pixel(-15, -5) + world_to_pixel(10, 0),
-         world_to_pixel(10, -10) + world_to_pixel(15, 15)]
-
-
-def inside(point, box, margin):
-    x0, y0, x1, y1 = box
-    return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
-
-
-class Track:
-    """Centres of a ball's lit side, one per screenshot, with the time they were seen."""
-
-    def __init__(self, colour):
-        self.colour, self.samples = colour, []
-
-    def see(self, image):
-        centre = image.centroid({self.colour})
-        if centre is not None:
-            self.samples.append((time.monotonic(), centre))
-        return centre
-
-    def still(self):
-        if not self.samples:
-            return False
-        now, last = self.samples[-1]
-        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
-        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
-
-    def centres(self):
-        return [c for _, c in self.samples]
 
 
 class FullRun(unittest.TestCase):
