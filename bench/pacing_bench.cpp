@@ -11,6 +11,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,6 +48,25 @@ int64_t cpuNanos() {
     return ns(u.ru_utime) + ns(u.ru_stime);
 }
 
+// Busy and total CPU time of the whole machine, in clock ticks, from /proc/stat.
+struct MachineCpu {
+    long long busy = 0;
+    long long total = 0;
+};
+MachineCpu machineCpu() {
+    MachineCpu m;
+    if (FILE* f = std::fopen("/proc/stat", "r")) {
+        long long v[8] = {};
+        if (std::fscanf(f, "cpu %lld %lld %lld %lld %lld %lld %lld %lld", &v[0], &v[1], &v[2],
+                        &v[3], &v[4], &v[5], &v[6], &v[7]) == 8) {
+            m.busy = v[0] + v[1] + v[2] + v[5] + v[6] + v[7];
+            m.total = m.busy + v[3] + v[4];
+        }
+        std::fclose(f);
+    }
+    return m;
+}
+
 long timerSlackNanos() {
     return long(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
 }
@@ -62,6 +82,8 @@ struct Result {
     int64_t wall = 0;
     int64_t cpu = 0;
     long mismatches = 0;  // passes whose clock readings the schedule replay could not explain
+    MachineCpu machine0;  // the machine's CPU counters when the pacer started...
+    MachineCpu machine1;  // ...and when it stopped
 };
 
 // The system services, recording every clock reading and sleep of one waitForNextFrame().
@@ -164,6 +186,7 @@ Result runController(double seconds) {
     {
         FrameRateController pacer(kRate, true, timer);
         res.slack = timerSlackNanos();
+        res.machine0 = machineCpu();
         const int64_t cpu0 = cpuNanos();
         const int64_t t0 = nowNanos();
         const int64_t end = t0 + int64_t(seconds * kNanosPerSecond);
@@ -183,6 +206,7 @@ Result runController(double seconds) {
             if (t >= end) break;
         }
         res.cpu = cpuNanos() - cpu0;
+        res.machine1 = machineCpu();
         res.wall = nowNanos() - t0;
     }
     res.sleeps = timer.sleeps;
@@ -202,6 +226,7 @@ Result runAbsoluteDeadlines(double seconds, bool minimalSlack) {
     const long saved = timerSlackNanos();
     if (minimalSlack) prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     res.slack = timerSlackNanos();
+    res.machine0 = machineCpu();
     const int64_t cpu0 = cpuNanos();
     const int64_t t0 = nowNanos();
     const int64_t end = t0 + int64_t(seconds * kNanosPerSecond);
@@ -218,6 +243,7 @@ Result runAbsoluteDeadlines(double seconds, bool minimalSlack) {
         if (t >= end) break;
     }
     res.cpu = cpuNanos() - cpu0;
+    res.machine1 = machineCpu();
     res.wall = nowNanos() - t0;
     if (saved > 0) prctl(PR_SET_TIMERSLACK, (unsigned long)saved, 0, 0, 0);
     return res;
@@ -249,6 +275,7 @@ Result runFltkTimeout(double seconds) {
     Result res;
     res.name = "Fl::repeat_timeout(1/60)";
     res.slack = timerSlackNanos();
+    res.machine0 = machineCpu();
     const int64_t cpu0 = cpuNanos();
     FltkLoop loop{&res, nowNanos(), 0};
     loop.end = loop.t0 + int64_t(seconds * kNanosPerSecond);
@@ -256,9 +283,15 @@ Result runFltkTimeout(double seconds) {
     // The timeout bounds each wait; the cap only shortens the wait after the last pass.
     while (!loop.done) Fl::wait(0.05);
     res.cpu = cpuNanos() - cpu0;
+    res.machine1 = machineCpu();
     res.wall = nowNanos() - loop.t0;
     res.sleeps = long(loop.k);
     return res;
+}
+
+long cores() {
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? n : 1;
 }
 
 double percentileMs(std::vector<int64_t> v, double p) {
@@ -290,6 +323,18 @@ void report(const Result& r) {
                 100.0 * double(r.cpu) / double(r.wall));
     std::printf("  sleeps per second  %.1f   timer slack %ld ns\n",
                 r.wall > 0 ? double(r.sleeps) * kNanosPerSecond / double(r.wall) : 0.0, r.slack);
+    if (r.sleeps > 0) {
+        std::printf("  CPU per wake-up    %.1f us\n", double(r.cpu) / 1000.0 / double(r.sleeps));
+    }
+    // What the rest of the machine ran meanwhile: the figures hold for an idle machine only.
+    const long long busy = r.machine1.busy - r.machine0.busy;
+    const long long total = r.machine1.total - r.machine0.total;
+    if (total > 0) {
+        const double others =
+            100.0 * double(busy) / double(total) - 100.0 * double(r.cpu) / double(r.wall) / cores();
+        std::printf("  other load         %.1f %% of the machine's %ld cores\n",
+                    std::max(0.0, others), cores());
+    }
     if (r.mismatches) std::printf("  SCHEDULE REPLAY MISMATCHES: %ld\n", r.mismatches);
 }
 
