@@ -5,12 +5,15 @@
 // sleeping to absolute deadlines with clock_nanosleep (with the controller's timer slack and
 // with the default one).
 //
-// Usage: pacing_bench [--seconds S]   (S seconds per pacer, default 10)
+// Usage: pacing_bench [--seconds S] [--sequential]
+//   S seconds of pacing, default 10; the pacers run side by side in their own threads, or
+//   one after another with --sequential.
 
 #include <FL/Fl.H>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,8 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/TimerServices.h"
@@ -38,13 +43,33 @@ int64_t nowNanos() {
     return int64_t(t.tv_sec) * kNanosPerSecond + t.tv_nsec;
 }
 
-int64_t cpuNanos() {
+// CPU time of the calling thread (who) or the whole process.
+int64_t cpuNanos(int who = RUSAGE_THREAD) {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     auto ns = [](const timeval& v) {
         return int64_t(v.tv_sec) * kNanosPerSecond + v.tv_usec * 1000;
     };
     return ns(u.ru_utime) + ns(u.ru_stime);
+}
+
+// Busy and total CPU time of the whole machine, in clock ticks, from /proc/stat.
+struct MachineCpu {
+    long long busy = 0;
+    long long total = 0;
+};
+MachineCpu machineCpu() {
+    MachineCpu m;
+    if (FILE* f = std::fopen("/proc/stat", "r")) {
+        long long v[8] = {};
+        if (std::fscanf(f, "cpu %lld %lld %lld %lld %lld %lld %lld %lld", &v[0], &v[1], &v[2],
+                        &v[3], &v[4], &v[5], &v[6], &v[7]) == 8) {
+            m.busy = v[0] + v[1] + v[2] + v[5] + v[6] + v[7];
+            m.total = m.busy + v[3] + v[4];
+        }
+        std::fclose(f);
+    }
+    return m;
 }
 
 long timerSlackNanos() {
@@ -62,7 +87,19 @@ struct Result {
     int64_t wall = 0;
     int64_t cpu = 0;
     long mismatches = 0;  // passes whose clock readings the schedule replay could not explain
+    // The machine's and this process's CPU counters when the pacer started and stopped.
+    MachineCpu machine0, machine1;
+    int64_t process0 = 0, process1 = 0;
 };
+
+void startCounters(Result& res) {
+    res.machine0 = machineCpu();
+    res.process0 = cpuNanos(RUSAGE_SELF);
+}
+void stopCounters(Result& res) {
+    res.machine1 = machineCpu();
+    res.process1 = cpuNanos(RUSAGE_SELF);
+}
 
 // The system services, recording every clock reading and sleep of one waitForNextFrame().
 class RecordingTimer : public TimerServices {
@@ -164,6 +201,7 @@ Result runController(double seconds) {
     {
         FrameRateController pacer(kRate, true, timer);
         res.slack = timerSlackNanos();
+        startCounters(res);
         const int64_t cpu0 = cpuNanos();
         const int64_t t0 = nowNanos();
         const int64_t end = t0 + int64_t(seconds * kNanosPerSecond);
@@ -183,6 +221,7 @@ Result runController(double seconds) {
             if (t >= end) break;
         }
         res.cpu = cpuNanos() - cpu0;
+        stopCounters(res);
         res.wall = nowNanos() - t0;
     }
     res.sleeps = timer.sleeps;
@@ -202,6 +241,7 @@ Result runAbsoluteDeadlines(double seconds, bool minimalSlack) {
     const long saved = timerSlackNanos();
     if (minimalSlack) prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     res.slack = timerSlackNanos();
+    startCounters(res);
     const int64_t cpu0 = cpuNanos();
     const int64_t t0 = nowNanos();
     const int64_t end = t0 + int64_t(seconds * kNanosPerSecond);
@@ -218,6 +258,7 @@ Result runAbsoluteDeadlines(double seconds, bool minimalSlack) {
         if (t >= end) break;
     }
     res.cpu = cpuNanos() - cpu0;
+    stopCounters(res);
     res.wall = nowNanos() - t0;
     if (saved > 0) prctl(PR_SET_TIMERSLACK, (unsigned long)saved, 0, 0, 0);
     return res;
@@ -249,6 +290,7 @@ Result runFltkTimeout(double seconds) {
     Result res;
     res.name = "Fl::repeat_timeout(1/60)";
     res.slack = timerSlackNanos();
+    startCounters(res);
     const int64_t cpu0 = cpuNanos();
     FltkLoop loop{&res, nowNanos(), 0};
     loop.end = loop.t0 + int64_t(seconds * kNanosPerSecond);
@@ -256,9 +298,15 @@ Result runFltkTimeout(double seconds) {
     // The timeout bounds each wait; the cap only shortens the wait after the last pass.
     while (!loop.done) Fl::wait(0.05);
     res.cpu = cpuNanos() - cpu0;
+    stopCounters(res);
     res.wall = nowNanos() - loop.t0;
     res.sleeps = long(loop.k);
     return res;
+}
+
+long cores() {
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? n : 1;
 }
 
 double percentileMs(std::vector<int64_t> v, double p) {
@@ -290,6 +338,18 @@ void report(const Result& r) {
                 100.0 * double(r.cpu) / double(r.wall));
     std::printf("  sleeps per second  %.1f   timer slack %ld ns\n",
                 r.wall > 0 ? double(r.sleeps) * kNanosPerSecond / double(r.wall) : 0.0, r.slack);
+    if (r.sleeps > 0) {
+        std::printf("  CPU per wake-up    %.1f us\n", double(r.cpu) / 1000.0 / double(r.sleeps));
+    }
+    // What the rest of the machine ran meanwhile: the figures hold for an idle machine only.
+    const long long busy = r.machine1.busy - r.machine0.busy;
+    const long long total = r.machine1.total - r.machine0.total;
+    if (total > 0) {
+        const double machine = double(busy) / double(total);
+        const double ours = double(r.process1 - r.process0) / double(r.wall) / double(cores());
+        std::printf("  other load         %.1f %% of the machine's %ld cores\n",
+                    100.0 * std::max(0.0, machine - ours), cores());
+    }
     if (r.mismatches) std::printf("  SCHEDULE REPLAY MISMATCHES: %ld\n", r.mismatches);
 }
 
@@ -297,11 +357,14 @@ void report(const Result& r) {
 
 int main(int argc, char** argv) {
     double seconds = 10.0;
+    bool sequential = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sequential") == 0) {
+            sequential = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds S] [--sequential]\n", argv[0]);
             return 2;
         }
     }
@@ -315,16 +378,35 @@ int main(int argc, char** argv) {
         if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
         std::fclose(f);
     }
-    std::printf("pacing at %u passes per second, %.1f s per pacer, load average %.2f %.2f %.2f\n",
-                kRate, seconds, load[0], load[1], load[2]);
+    std::printf(
+        "pacing at %u passes per second for %.1f s, the pacers %s, load average %.2f %.2f "
+        "%.2f\n",
+        kRate, seconds, sequential ? "one after another" : "side by side in own threads", load[0],
+        load[1], load[2]);
     std::printf(
         "lateness: the controller's passes from the first millisecond tick after their "
         "due time,\nthe reference pacers' from their own deadlines\n\n");
 
-    const Result ours = runController(seconds);
-    const Result absolute = runAbsoluteDeadlines(seconds, true);
-    const Result absoluteDefault = runAbsoluteDeadlines(seconds, false);
-    const Result fltk = runFltkTimeout(seconds);
+    // Side by side (the default) every pacer meets the same conditions: on a shared machine
+    // the load changes from second to second. Each sleeps nearly all the time, so they hardly
+    // disturb one another.
+    Result ours, absolute, absoluteDefault, fltk;
+    std::vector<std::function<void()>> runs = {
+        [&] { ours = runController(seconds); },
+        [&] { absolute = runAbsoluteDeadlines(seconds, true); },
+        [&] { absoluteDefault = runAbsoluteDeadlines(seconds, false); },
+        [&] { fltk = runFltkTimeout(seconds); },
+    };
+    std::vector<std::thread> threads;
+    for (auto& run : runs) {
+        threads.emplace_back(run);
+        if (sequential) {
+            threads.back().join();
+            threads.pop_back();
+        }
+    }
+    for (std::thread& t : threads) t.join();
+
     for (const Result* r : {&ours, &absolute, &absoluteDefault, &fltk}) report(*r);
     return ours.mismatches == 0 ? 0 : 1;
 }
