@@ -4,30 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
-#include "app/DistanceMap.h"
-#include "app/FrameUpdate.h"
-#include "kit/fk_Material.h"
+#include "tests/DemoPassFixture.h"
 #include "tests/ScriptedInput.h"
 
 namespace {
 
-class FrameUpdateTest : public testing::Test {
+class FrameUpdateTest : public DemoPassFixture {
   protected:
-    void SetUp() override {
-        fk_InitMaterial();
-        world.build(scene);
-        light.glFocus(-1, -1, -1);
-        camera.glMoveTo(0, 60, 0);
-        camera.glFocus(0, 0, 0);
-        camera.glUpvec(0, 0, -1);
-        std::ostringstream discard;
-        const auto goal = markOccupancy(map, world.colliders, world.startBall.getPosition(),
-                                        world.goalBall.getPosition(), discard);
-        propagateWavefront(map, queue, *goal);
-    }
-
     // Runs one pass with Enter held down or not.
     void pass(bool enter) {
         if (enter) {
@@ -38,15 +22,6 @@ class FrameUpdateTest : public testing::Test {
         update.run();
     }
     fk_Vector ball() const { return world.startBall.getPosition(); }
-
-    fk_Scene scene;
-    World world;
-    GridMap map;
-    WavefrontQueue queue;
-    fk_Model light, camera;
-    ScriptedInput input;
-    TrackballCamera trackball{input, camera};
-    FrameUpdate update{light, trackball, world, map, input};
 };
 
 TEST_F(FrameUpdateTest, EnterHeldDownStepsTheModeOnce) {

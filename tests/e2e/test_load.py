@@ -27,7 +27,7 @@ import subprocess
 import time
 import unittest
 
-from harness import DemoSession, binary_from_argv, wait_until, world_to_pixel
+from harness import GOAL_CELL, DemoSession, binary_from_argv, inside, wait_until
 
 LIMIT = 10.0  # seconds of wall time allowed for the descent (7.2 s of passes at 60 per second)
 LOAD_SECONDS = 60  # each busy loop ends by itself after this, should the test be killed
@@ -40,18 +40,6 @@ WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revo
 # hides part of the start ball when it stops beside it.
 ARRIVED = 10
 NEAR = 40  # pixels around the last known centre, searched first to keep each check cheap
-
-
-def rect(x0, z0, x1, z1):
-    return world_to_pixel(x0, z0) + world_to_pixel(x1, z1)
-
-
-GOAL_CELL = rect(5, 5, 10, 10)
-
-
-def inside(point, box, margin=0.0):
-    x0, y0, x1, y1 = box
-    return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
 
 
 class Ball:
