@@ -12,6 +12,11 @@ class TimerServices {
     virtual void Sleep(uint32_t milliseconds) = 0;
     virtual void timeBeginPeriod(uint32_t milliseconds) = 0;
     virtual void timeEndPeriod(uint32_t milliseconds) = 0;
+
+    // Sleeps in one wait until the clock reads `tick` or later (compared through the wrapped
+    // difference) and returns true. A platform without a precise absolute-deadline sleep keeps
+    // this default: it returns false at once without sleeping, and the caller polls with Sleep.
+    virtual bool sleepUntil(uint32_t /*tick*/) { return false; }
 };
 
 // The real clock of this machine.
