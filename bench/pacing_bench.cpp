@@ -27,6 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/PacingFigures.h"
+#include "bench/RecordingTimer.h"
+#include "bench/ScheduleReplay.h"
 #include "platform/TimerServices.h"
 #include "viewer/FrameRateController.h"
 
@@ -101,86 +104,6 @@ void stopCounters(Result& res) {
     res.process1 = cpuNanos(RUSAGE_SELF);
 }
 
-// The system services, recording every clock reading and sleep of one waitForNextFrame().
-class RecordingTimer : public TimerServices {
-  public:
-    uint32_t timeGetTime() override {
-        const uint32_t t = system_.timeGetTime();
-        readings.push_back(t);
-        return t;
-    }
-    void Sleep(uint32_t ms) override {
-        ++sleeps;
-        system_.Sleep(ms);
-    }
-    void timeBeginPeriod(uint32_t ms) override { system_.timeBeginPeriod(ms); }
-    void timeEndPeriod(uint32_t ms) override { system_.timeEndPeriod(ms); }
-
-    std::vector<uint32_t> readings;
-    long sleeps = 0;
-
-  private:
-    TimerServices& system_ = systemTimerServices();
-};
-
-// Follows the controller's schedule from the clock readings each call made, to learn the
-// release time each pass waited for. The controller's behaviour is fixed by what it read, so
-// replaying the readings through the same rules recovers its period start and count.
-class ScheduleReplay {
-  public:
-    struct Pass {
-        bool ok = true;
-        bool first = false;
-        bool drawn = true;
-        uint32_t release = 0;  // the time the pass had to be strictly after
-    };
-
-    Pass replay(const std::vector<uint32_t>& r) {
-        Pass pass;
-        size_t i = 0;
-        auto next = [&](uint32_t& out) {
-            if (i >= r.size()) return pass.ok = false;
-            out = r[i++];
-            return true;
-        };
-        uint32_t now = 0;
-        ++counter_;
-        if (first_) {
-            first_ = false;
-            pass.first = true;
-            next(start_);
-        } else {
-            if (skip_ && next(now) && after(now, at(counter_ + 1))) {
-                pass.drawn = false;
-            } else {
-                pass.release = at(counter_);
-                do {
-                    if (!next(now)) break;
-                } while (!after(now, pass.release));
-            }
-            uint32_t check = 0;
-            if (next(check) && uint32_t(check - start_) >= 1000u) {
-                next(start_);
-                counter_ = 0;
-            }
-        }
-        if (i != r.size()) pass.ok = false;
-        return pass;
-    }
-
-  private:
-    static bool after(uint32_t now, uint32_t t) { return int32_t(now - t) > 0; }
-    uint32_t at(uint32_t k) const {
-        return uint32_t(int64_t(double(interval_) * double(k) + double(start_)));
-    }
-
-    const float interval_ = float(1000.0 / double(kRate));
-    const bool skip_ = true;
-    bool first_ = true;
-    uint32_t start_ = 0;
-    uint32_t counter_ = 0;
-};
-
 // Start of the millisecond tick at which the clock first reads t + 1, the earliest moment a
 // pass due at t may run; `ref` is a later moment, used to restore the bits above 32.
 int64_t tickAfter(uint32_t t, int64_t ref) {
@@ -193,7 +116,7 @@ Result runController(double seconds) {
     Result res;
     res.name = "FrameRateController";
     RecordingTimer timer;
-    ScheduleReplay replay;
+    ScheduleReplay replay(kRate, true);
     timer.readings.reserve(64);
     const size_t expected = size_t(seconds * kRate * 1.2) + 16;
     res.releases.reserve(expected);
@@ -309,26 +232,13 @@ long cores() {
     return n > 0 ? n : 1;
 }
 
-double percentileMs(std::vector<int64_t> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    size_t rank = size_t(p * double(v.size()) + 0.999999);  // nearest rank
-    rank = std::min(std::max<size_t>(rank, 1), v.size());
-    return double(v[rank - 1]) / kNanosPerMilli;
-}
-
 void report(const Result& r) {
-    // The rate is taken from the first pass released a second or more after the first pass:
-    // the controller's first period holds one interval fewer (its first pass anchors the
-    // schedule and the next is due at the second step), which is start-up, not pace.
-    const size_t n = r.releases.size();
-    size_t s = 0;
-    while (s + 1 < n && r.releases[s] - r.releases.front() < kNanosPerSecond - kNanosPerMilli) ++s;
-    const double span = n > s + 1 ? double(r.releases.back() - r.releases[s]) : 0.0;
-    const double rate = span > 0 ? double(n - 1 - s) * kNanosPerSecond / span : 0.0;
+    size_t counted = 0;
+    double span = 0.0;
+    const double rate = passesPerSecond(r.releases, counted, span);
     std::printf("%s\n", r.name.c_str());
     std::printf("  passes per second  %.3f  (%zu passes over %.3f s after the first second)\n",
-                rate, n - 1 - s, span / kNanosPerSecond);
+                rate, counted, span / kNanosPerSecond);
     std::printf("  drawn / skipped    %ld / %ld\n", r.drawn, r.skipped);
     std::printf("  lateness ms        p50 %.3f  p99 %.3f  max %.3f  (%zu passes)\n",
                 percentileMs(r.lateness, 0.50), percentileMs(r.lateness, 0.99),

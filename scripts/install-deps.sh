@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the demo and its tests need; does nothing when they are there.
+# With --windows also what the Windows cross build and its tests under Wine need.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
           libgl1-mesa-dri libgtest-dev xvfb xdotool x11-utils imagemagick python3 python3-xlib)
+if [ "${1:-}" = --windows ]; then
+  packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
