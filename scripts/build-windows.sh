@@ -33,8 +33,9 @@ build_dependency() {
   echo "== $name for Windows"
   rm -rf "$dir/build" "$dir/install"
   cmake -S "$src" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$dir/install" "$@" >"$dir.configure.log"
-  cmake --build "$dir/build" -j2 >"$dir.build.log" || { tail -40 "$dir.build.log"; exit 1; }
+        -DCMAKE_INSTALL_PREFIX="$dir/install" "$@" >"$dir.configure.log" 2>&1 ||
+    { tail -40 "$dir.configure.log"; exit 1; }
+  cmake --build "$dir/build" -j2 >"$dir.build.log" 2>&1 || { tail -40 "$dir.build.log"; exit 1; }
   cmake --install "$dir/build" >/dev/null
   echo "$stamp" >"$dir/install/.built-from"
 }
@@ -48,7 +49,7 @@ fi
 # Bundled image and zlib code, so nothing of the host's libraries is needed.
 build_dependency fltk "$fltk_sum" "$out/fltk/source" \
   -DOPTION_USE_SYSTEM_LIBJPEG=OFF -DOPTION_USE_SYSTEM_LIBPNG=OFF -DOPTION_USE_SYSTEM_ZLIB=OFF \
-  -DOPTION_BUILD_EXAMPLES=OFF -DFLTK_BUILD_TEST=OFF
+  -DFLTK_BUILD_TEST=OFF
 build_dependency googletest "$(dpkg-query -W -f='${Version}' googletest)" /usr/src/googletest \
   -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 

@@ -35,15 +35,40 @@ const char* const kDemoMap =
     "06 05 04 03 02 01  * 05 \n"
     "07 06 05 04 03 02 03 04 \n";
 
+// What is printed to a FILE*, read back from a file in the test's temporary folder, named
+// after the test, since tests may run side by side (open_memstream is POSIX only).
+class PrintedText {
+  public:
+    PrintedText()
+        : path_(testing::TempDir() +
+                testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"),
+          file_(std::fopen(path_.c_str(), "w+b")) {}
+    ~PrintedText() {
+        std::fclose(file_);
+        std::remove(path_.c_str());
+    }
+    PrintedText(const PrintedText&) = delete;
+    PrintedText& operator=(const PrintedText&) = delete;
+
+    FILE* file() const { return file_; }
+    std::string text() const {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string text;
+        char chunk[512];
+        while (size_t n = std::fread(chunk, 1, sizeof chunk, file_)) text.append(chunk, n);
+        return text;
+    }
+
+  private:
+    std::string path_;
+    FILE* file_;
+};
+
 std::string mapText(const GridMap& map) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    printDistanceMap(map, out);
-    std::fclose(out);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    PrintedText out;
+    printDistanceMap(map, out.file());
+    return out.text();
 }
 
 // A clock that advances 3 ms at every reading, so the timing line is predictable.
@@ -109,14 +134,10 @@ TEST_F(DistanceMapTest, DemoWorldGivesTheKnownGridAndMap) {
 TEST_F(DistanceMapTest, PlanningStageWritesGridTimingAndMapInOrder) {
     SteppingClock clock;
     std::ostringstream text;
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* formatted = open_memstream(&buffer, &size);
-    planDistanceMap(map, queue, world, clock, text, formatted);
-    std::fclose(formatted);
+    PrintedText formatted;
+    planDistanceMap(map, queue, world, clock, text, formatted.file());
     EXPECT_EQ(text.str(), std::string(kDemoGrid) + "Used time to create the distance map: 3\n");
-    EXPECT_EQ(std::string(buffer, size), kDemoMap);
-    std::free(buffer);
+    EXPECT_EQ(formatted.text(), kDemoMap);
 }
 
 TEST_F(DistanceMapTest, CellsNearAWallFaceCountAsBlocked) {
