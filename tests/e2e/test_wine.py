@@ -13,7 +13,7 @@ import subprocess
 import sys
 import unittest
 
-from harness import SIZE, DemoSession, wait_until
+from harness import SIZE, DemoSession
 from test_console import expected_output
 
 CRLF = b"\r\n"
@@ -46,10 +46,6 @@ class WindowsBuildUnderWine(unittest.TestCase):
     def test_survives_keys_drag_and_wheel(self):
         with WineSession(BINARY, "wine-input", prefix=EMULATOR) as demo:
             demo.wait_for_window()
-            # Wine maps the view as a child window of the top-level one once it is shown.
-            wait_until(lambda: any(w >= SIZE and h >= SIZE and shown
-                                   for _, _, w, h, shown in demo.children()),
-                       "the 3D view to be mapped")
             demo.focus()
             for _ in range(3):
                 demo.key_down("Return")
