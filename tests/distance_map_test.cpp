@@ -40,8 +40,8 @@ const char* const kDemoMap =
 class PrintedText {
   public:
     PrintedText()
-        : path_(testing::TempDir() +
-                testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"),
+        : path_(testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                ".txt"),
           file_(std::fopen(path_.c_str(), "w+b")) {}
     ~PrintedText() {
         std::fclose(file_);
