@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
           libgl1-mesa-dri libgtest-dev xvfb xdotool x11-utils imagemagick python3 python3-xlib)
 if [ "${1:-}" = --windows ]; then
-  # Wine only recommends the X libraries its display driver loads; without them it has no
-  # windows or GL, so they are named here.
+  # Wine only recommends the X libraries its display driver loads at run time (compositing,
+  # cursors, input, screens), so they are named here.
   packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine wine64
              libxcomposite1 libxcursor1 libxi6 libxinerama1 libxrandr2 libxrender1 libxfixes3
              libxxf86vm1)
