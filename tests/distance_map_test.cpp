@@ -35,18 +35,11 @@ const char* const kDemoMap =
     "06 05 04 03 02 01  * 05 \n"
     "07 06 05 04 03 02 03 04 \n";
 
-// What is printed to a FILE*, read back from a file in the test's temporary folder, named
-// after the test, since tests may run side by side (open_memstream is POSIX only).
+// What is printed to a FILE*, read back from a temporary file (open_memstream is POSIX only).
 class PrintedText {
   public:
-    PrintedText()
-        : path_(testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() +
-                ".txt"),
-          file_(std::fopen(path_.c_str(), "w+b")) {}
-    ~PrintedText() {
-        std::fclose(file_);
-        std::remove(path_.c_str());
-    }
+    PrintedText() : file_(std::tmpfile()) {}
+    ~PrintedText() { std::fclose(file_); }
     PrintedText(const PrintedText&) = delete;
     PrintedText& operator=(const PrintedText&) = delete;
 
@@ -61,7 +54,6 @@ class PrintedText {
     }
 
   private:
-    std::string path_;
     FILE* file_;
 };
 
