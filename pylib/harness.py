@@ -71,7 +71,9 @@ def inside(point, box, margin=0.0):
 
 STILL_FOR_S = 0.5  # without movement, counts as having stopped
 WOBBLE_PX = 4.0  # a ball's lit side circles a little as the light revolves
-NEAR_PX = 60  # half the side of the box round a ball's last centre that is searched first
+# Half the side of the box round a ball's last centre that is searched first: more than its
+# diameter, so that a box round any part of the ball holds all of it.
+NEAR_PX = 48
 AROUND_PX = 40  # half the side of the box round a ball whose surroundings tell it is at rest
 # Pixels round a ball at rest that may change between two screenshots; a 1-pixel creep
 # changes some 90.
@@ -82,9 +84,9 @@ class Track:
     """Follows a ball by the centre of its lit side (the pixels of its colour), one sample per
     screenshot that shows it.
 
-    A look searches a box round the last centre first, far cheaper than the whole picture, and
-    the whole picture when the ball is not wholly in that box: either way it finds the centre
-    that a search of the whole picture finds.
+    A look searches a box round the last centre first, far cheaper than the whole picture; when
+    the box's edge cuts the ball, a box round the part found; and the whole picture when the
+    ball is not wholly in either: every way, it finds the centre that the whole picture gives.
     """
 
     def __init__(self, colour, image=None):
@@ -97,11 +99,17 @@ class Track:
 
     def see(self, image):
         """Looks for the ball in a screenshot; returns its centre, or None when not shown."""
-        centre = None
-        if self.centre is not None:
-            x, y = self.centre
+        centre, near = None, self.centre
+        for _ in range(2):
+            if near is None:
+                break
+            x, y = near
             box = (x - NEAR_PX, y - NEAR_PX, x + NEAR_PX, y + NEAR_PX)
-            centre = image.centroid({self.colour}, box, whole=True)
+            points = image.find({self.colour}, box)
+            near = centre_of(points)
+            if near is not None and not image.cuts(box, points):
+                centre = near
+                break
         if centre is None:
             centre = image.centroid({self.colour})
         if centre is not None:
@@ -200,6 +208,13 @@ def classify(rgb):
     return "other"
 
 
+def centre_of(points, min_pixels=50):
+    """The mean of the points, or None when there are fewer than min_pixels."""
+    if len(points) < min_pixels:
+        return None
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
 class Image:
     """An RGB screenshot, read from the binary PPM that ImageMagick writes."""
 
@@ -231,21 +246,17 @@ class Image:
         x0, y0, x1, y1 = self.clip(box)
         return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if self.kind(x, y) in kinds]
 
-    def centroid(self, kinds, box=None, min_pixels=50, whole=False):
-        """Centre of the pixels of the given classes, or None when there are too few.
+    def centroid(self, kinds, box=None, min_pixels=50):
+        """Centre of the pixels of the given classes, or None when there are too few."""
+        return centre_of(self.find(kinds, box), min_pixels)
 
-        whole: None as well when they reach an edge of the box inside the picture, where the
+    def cuts(self, box, points):
+        """True when some of the points lie on an edge of the box inside the picture, where the
         shape they belong to may go on beyond it."""
-        points = self.find(kinds, box)
-        if len(points) < min_pixels:
-            return None
-        if whole:
-            x0, y0, x1, y1 = self.clip(box)
-            cut_x = {x0, x1 - 1} - {0, self.width - 1}  # the picture's own edges cut nothing
-            cut_y = {y0, y1 - 1} - {0, self.height - 1}
-            if any(x in cut_x or y in cut_y for x, y in points):
-                return None
-        return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+        x0, y0, x1, y1 = self.clip(box)
+        cut_x = {x0, x1 - 1} - {0, self.width - 1}  # the picture's own edges cut nothing
+        cut_y = {y0, y1 - 1} - {0, self.height - 1}
+        return any(x in cut_x or y in cut_y for x, y in points)
 
     def save_png(self, path):
         def chunk(tag, data):
