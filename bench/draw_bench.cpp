@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 #include <time.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "app/DistanceMap.h"
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
+#include "bench/Percentile.h"
 #include "kit/fk_Window.h"
 
 namespace {
@@ -48,12 +48,6 @@ class TimedWindow : public fk_Window {
         if (firstPictureMs < 0.0) firstPictureMs = t1 - kStart;
     }
 };
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 void closeWindow(void* window) {
     static_cast<Fl_Window*>(window)->hide();

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GridMap.h"
+
 namespace {
 
 constexpr double kScale = 15.0;  // pixels per world unit
 constexpr double kLeft = 70.0;   // picture x of world x = -20
 constexpr double kTop = 110.0;   // picture y of world z = -20
-constexpr double kHalfFloor = 20.0;
-constexpr double kCell = 5.0;
+// The grid covers the floor.
+constexpr double kHalfFloor = kDemoGeometry.halfWidth();
 constexpr double kWidth = 740.0;
 constexpr double kHeight = 930.0;
 
@@ -101,7 +103,7 @@ std::string trajectorySvg(const Trajectories& t) {
     std::ostringstream out;
     const double side = 2.0 * kHalfFloor * kScale;
     const double bottom = kTop + side;
-    const double cellPx = kCell * kScale;
+    const double cellPx = kCellSize * kScale;
     const int seekPasses = t.seek.empty() ? 0 : int(t.seek.size()) - 1;
     const int descentPasses = t.descent.empty() ? 0 : int(t.descent.size()) - 1;
 
@@ -138,7 +140,7 @@ std::string trajectorySvg(const Trajectories& t) {
             << "<line x1=\"" << num(kLeft) << "\" y1=\"" << num(kTop + at) << "\" x2=\""
             << num(kLeft + side) << "\" y2=\"" << num(kTop + at)
             << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n";
-        const std::string label = withMinus(std::to_string(int(-kHalfFloor + k * kCell)));
+        const std::string label = withMinus(std::to_string(int(-kHalfFloor + k * kCellSize)));
         text(out, kLeft + at, kTop - 10, label,
              "font-size=\"12\" fill=\"#777777\" text-anchor=\"middle\"");
         text(out, kLeft - 10, kTop + at + 4, label,
