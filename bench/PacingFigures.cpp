@@ -1,6 +1,6 @@
 #include "bench/PacingFigures.h"
 
-#include <algorithm>
+#include "bench/Percentile.h"
 
 namespace {
 
@@ -18,10 +18,6 @@ double passesPerSecond(const std::vector<int64_t>& r, size_t& counted, double& s
     return span > 0 ? double(counted) * kNanosPerSecond / span : 0.0;
 }
 
-double percentileMs(std::vector<int64_t> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    size_t rank = size_t(p * double(v.size()) + 0.999999);  // nearest rank
-    rank = std::min(std::max<size_t>(rank, 1), v.size());
-    return double(v[rank - 1]) / kNanosPerMilli;
+double percentileMs(const std::vector<int64_t>& nanos, double p) {
+    return percentile(std::vector<double>(nanos.begin(), nanos.end()), p) / kNanosPerMilli;
 }

@@ -12,5 +12,5 @@
 // passes and `span` the nanoseconds the rate was taken over.
 double passesPerSecond(const std::vector<int64_t>& releases, size_t& counted, double& span);
 
-// The p-th fraction (0..1) of the values by nearest rank, in milliseconds.
-double percentileMs(std::vector<int64_t> values, double p);
+// The p-th quantile (0 < p <= 1) of nanosecond values by nearest rank, in milliseconds.
+double percentileMs(const std::vector<int64_t>& nanos, double p);

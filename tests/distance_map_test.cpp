@@ -11,6 +11,7 @@
 #include "app/GridMap.h"
 #include "app/World.h"
 #include "kit/fk_Material.h"
+#include "tests/FileText.h"
 
 namespace {
 
@@ -35,32 +36,8 @@ const char* const kDemoMap =
     "06 05 04 03 02 01  * 05 \n"
     "07 06 05 04 03 02 03 04 \n";
 
-// What is printed to a FILE*, read back from a temporary file (open_memstream is POSIX only).
-class PrintedText {
-  public:
-    PrintedText() : file_(std::tmpfile()) {}
-    ~PrintedText() { std::fclose(file_); }
-    PrintedText(const PrintedText&) = delete;
-    PrintedText& operator=(const PrintedText&) = delete;
-
-    FILE* file() const { return file_; }
-    std::string text() const {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string text;
-        char chunk[512];
-        while (size_t n = std::fread(chunk, 1, sizeof chunk, file_)) text.append(chunk, n);
-        return text;
-    }
-
-  private:
-    FILE* file_;
-};
-
 std::string mapText(const GridMap& map) {
-    PrintedText out;
-    printDistanceMap(map, out.file());
-    return out.text();
+    return fileText([&](FILE* out) { printDistanceMap(map, out); });
 }
 
 // A clock that advances 3 ms at every reading, so the timing line is predictable.
@@ -126,10 +103,10 @@ TEST_F(DistanceMapTest, DemoWorldGivesTheKnownGridAndMap) {
 TEST_F(DistanceMapTest, PlanningStageWritesGridTimingAndMapInOrder) {
     SteppingClock clock;
     std::ostringstream text;
-    PrintedText formatted;
-    planDistanceMap(map, queue, world, clock, text, formatted.file());
+    const std::string formatted =
+        fileText([&](FILE* out) { planDistanceMap(map, queue, world, clock, text, out); });
     EXPECT_EQ(text.str(), std::string(kDemoGrid) + "Used time to create the distance map: 3\n");
-    EXPECT_EQ(formatted.text(), kDemoMap);
+    EXPECT_EQ(formatted, kDemoMap);
 }
 
 TEST_F(DistanceMapTest, CellsNearAWallFaceCountAsBlocked) {

@@ -13,8 +13,7 @@ import subprocess
 import sys
 import unittest
 
-from harness import SIZE, DemoSession
-from test_console import expected_output
+from harness import SIZE_PX, DemoSession, expected_output
 
 CRLF = b"\r\n"
 
@@ -35,7 +34,7 @@ class WindowsBuildUnderWine(unittest.TestCase):
         with WineSession(BINARY, "wine-console", prefix=EMULATOR) as demo:
             window = demo.wait_for_window()
             geometry = window.get_geometry()
-            self.assertGreaterEqual((geometry.width, geometry.height), (SIZE, SIZE))
+            self.assertGreaterEqual((geometry.width, geometry.height), (SIZE_PX, SIZE_PX))
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
             out = demo.output("stdout")
@@ -50,10 +49,10 @@ class WindowsBuildUnderWine(unittest.TestCase):
             for _ in range(3):
                 demo.key_down("Return")
                 demo.key_up("Return")
-            demo.pointer_to(SIZE // 2, SIZE // 2)
+            demo.pointer_to(SIZE_PX // 2, SIZE_PX // 2)
             demo.button_down(3)
             for step in range(1, 11):
-                demo.pointer_to(SIZE // 2 + 8 * step, SIZE // 2)
+                demo.pointer_to(SIZE_PX // 2 + 8 * step, SIZE_PX // 2)
             demo.button_up(3)
             demo.click(5)  # one wheel notch toward the user
             demo.check_running()
