@@ -7,8 +7,10 @@
 #include <mmsystem.h>
 // clang-format on
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/WindowsTimerServices.h"
 #include "viewer/FrameRateController.h"
@@ -36,11 +38,12 @@ TEST(WindowsTimerServices, ClockAdvancesMillisecondByMillisecondAndNeverGoesBack
     const Steady::time_point steadyStart = Steady::now();
     const uint32_t first = timer.timeGetTime();
     uint32_t last = first;
-    int changes = 0;
+    std::vector<int32_t> steps;
     while (ticksBetween(first, last) < 300) {
         const uint32_t read = timer.timeGetTime();
-        ASSERT_GE(ticksBetween(last, read), 0) << "the clock went back from " << last;
-        changes += read != last;
+        const int32_t step = ticksBetween(last, read);
+        ASSERT_GE(step, 0) << "the clock went back from " << last;
+        if (step > 0) steps.push_back(step);
         last = read;
     }
     const double steadyMs =
@@ -48,9 +51,12 @@ TEST(WindowsTimerServices, ClockAdvancesMillisecondByMillisecondAndNeverGoesBack
     timer.timeEndPeriod(1);
     // Counts milliseconds: it keeps step with the performance counter...
     EXPECT_NEAR(steadyMs, double(ticksBetween(first, last)), 10.0);
-    // ...and under the 1 ms resolution it moves in small steps, not in the coarse 15.6 ms
-    // ticks of the default resolution (about 20 steps in 300 ms).
-    EXPECT_GE(changes, 100);
+    // ...and under the 1 ms resolution it moves on one millisecond at a time, not in the
+    // 15.6 ms ticks of the default resolution. Only the steps across a moment this thread was
+    // not running are longer, so the typical step is the clock's own.
+    ASSERT_FALSE(steps.empty());
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    EXPECT_EQ(steps[steps.size() / 2], 1);
 }
 
 TEST(WindowsTimerServices, SleepOneReturnsAfterAtLeastOneTick) {

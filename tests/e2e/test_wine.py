@@ -13,7 +13,8 @@ import subprocess
 import sys
 import unittest
 
-from harness import SIZE_PX, DemoSession, expected_output
+from harness import SIZE_PX, DemoSession
+from test_console import expected_output
 
 CRLF = b"\r\n"
 
