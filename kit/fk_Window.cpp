@@ -116,4 +116,6 @@ bool fk_Window::getSpecialKeyStatus(fk_SpecialKey key, bool insideOnly) {
     return pressed_[i];
 }
 
-bool fk_Window::toolkitKeyDown(int keysym) const { return Fl::event_key(keysym) != 0; }
+bool fk_Window::toolkitKeyDown(int keysym) const {
+    return Fl::event_key(keysym) != 0;
+}
