@@ -67,10 +67,11 @@ int fk_Window::handle(int event) {
             // Taking the focus brings the key events here rather than to the top-level window.
             return 1;
         case FL_KEYDOWN:
+        case FL_SHORTCUT:  // a press in this window while no widget has the focus
         case FL_KEYUP: {
             const int i = indexOfKeysym(Fl::event_key());
             if (i < 0) return Fl_Gl_Window::handle(event);  // other keys go on as shortcuts
-            pressed_[i] = event == FL_KEYDOWN;
+            pressed_[i] = event != FL_KEYUP;
             return 1;
         }
         case FL_MOUSEWHEEL:

@@ -65,6 +65,15 @@ TEST(KitWindowKeysTest, FollowOnlyTheKeyEventsTheWindowHandled) {
 
         EXPECT_EQ(window.release(c.keysym), 1);
         EXPECT_FALSE(window.held(c.key));
+
+        // With no widget focused (the focus follows the pointer and never came as an event),
+        // FLTK offers the press as a shortcut and gives the release to no one: the press counts,
+        // and the keymap ends it.
+        window.keymap.insert(c.keysym);
+        EXPECT_EQ(window.send(FL_SHORTCUT, c.keysym), 1);
+        EXPECT_TRUE(window.held(c.key));
+        window.keymap.erase(c.keysym);
+        EXPECT_FALSE(window.held(c.key));
     }
 }
 
@@ -106,6 +115,7 @@ TEST(KitWindowKeysTest, TakesTheFocusAndPassesOtherKeysOn) {
     // Not taken, so FLTK offers them on as shortcuts.
     EXPECT_EQ(window.send(FL_KEYDOWN, FL_Escape), 0);
     EXPECT_EQ(window.send(FL_KEYDOWN, 'a'), 0);
+    EXPECT_EQ(window.send(FL_SHORTCUT, FL_Escape), 0);
     EXPECT_FALSE(window.held(FK_ENTER));
 }
 
