@@ -12,6 +12,7 @@
 #include "app/FrameUpdate.h"
 #include "app/GridMap.h"
 #include "app/SceneSetup.h"
+#include "app/WindowClose.h"
 #include "app/World.h"
 #include "kit/fk_Light.h"
 #include "kit/fk_Material.h"
@@ -35,6 +36,7 @@ int main() {
     TrackballCamera trackball(view, camera);
     World world;
     top.end();
+    top.callback(closeUnlessEscape);  // the program ends when its window is closed, not on Escape
 
     fk_InitMaterial();
     setUpLight(light, lightShape);
