@@ -4,14 +4,16 @@ There is no window manager, so the keyboard focus follows the pointer: keys type
 outside the demo go to the root window, as they would go to a terminal or an editor on a desktop.
 """
 
+import contextlib
 import math
 import unittest
 
 from harness import DemoSession, binary_from_argv
 
 MOVED = 12.0  # pixels a ball must move on the screen to count as moving
-SETTLE = 10  # new pictures: the loop has read every event sent before, and a ball in motion
-# would have run well past MOVED
+# New pictures to wait for: by then the loop has read every event sent before, and a ball set
+# in motion would have run well past MOVED.
+SETTLE = 10
 
 
 def green(image):
@@ -24,6 +26,17 @@ def heading_for_goal(start):
 
 
 class KeysOfTheDemo(unittest.TestCase):
+    @contextlib.contextmanager
+    def session(self, name):
+        """The demo at its first picture with the focus following the pointer; closing it at the
+        end must still give exit code 0."""
+        with DemoSession(BINARY, name) as demo:
+            start = green(demo.wait_for_first_picture())
+            demo.focus_follows_pointer()
+            yield demo, start
+            demo.close()
+            self.assertEqual(demo.wait_exit(), 0)
+
     def assert_ball_at(self, demo, where, why):
         """The ball's lit side wanders a few pixels as the light turns; a moving ball runs on."""
         c = green(demo.screenshot())
@@ -31,10 +44,7 @@ class KeysOfTheDemo(unittest.TestCase):
         self.assertLess(math.dist(c, where), MOVED, why)
 
     def test_keys_typed_elsewhere_are_ignored_and_escape_does_not_end_it(self):
-        with DemoSession(BINARY, "keys-elsewhere") as demo:
-            start = green(demo.wait_for_first_picture())
-            demo.focus_follows_pointer()
-
+        with self.session("keys-elsewhere") as (demo, start):
             # Enter held and released in another window: the ball stays at rest.
             demo.pointer_outside()
             demo.key_down("Return")
@@ -53,13 +63,8 @@ class KeysOfTheDemo(unittest.TestCase):
             # Enter typed into the demo afterwards still starts the seek.
             demo.hold_key_until("Return", heading_for_goal(start), "the ball to head for the goal")
 
-            demo.close()
-            self.assertEqual(demo.wait_exit(), 0)
-
     def test_enter_released_outside_does_not_stay_held(self):
-        with DemoSession(BINARY, "keys-released-outside") as demo:
-            start = green(demo.wait_for_first_picture())
-            demo.focus_follows_pointer()
+        with self.session("keys-released-outside") as (demo, start):
             demo.pointer_to(256, 400)
 
             # Pressed in the demo, released after the pointer (and with it the focus) went away.
@@ -76,13 +81,8 @@ class KeysOfTheDemo(unittest.TestCase):
                 "Return", lambda im: (c := green(im)) and (c[0] < x - MOVED or c[1] < y - MOVED),
                 "the ball to descend the distance map")
 
-            demo.close()
-            self.assertEqual(demo.wait_exit(), 0)
-
     def test_shift_held_elsewhere_does_not_turn_the_orbit_into_a_zoom(self):
-        with DemoSession(BINARY, "keys-shift-elsewhere") as demo:
-            start = green(demo.wait_for_first_picture())
-            demo.focus_follows_pointer()
+        with self.session("keys-shift-elsewhere") as (demo, start):
             demo.pointer_outside()
             centre = (256, 256)
             angle0, radius0 = self.polar(start, centre)
@@ -104,9 +104,6 @@ class KeysOfTheDemo(unittest.TestCase):
                 demo.key_up("shift")
             self.assertLess(abs(self.polar(green(seen), centre)[1] - radius0), 0.15 * radius0,
                             "the drag zoomed")
-
-            demo.close()
-            self.assertEqual(demo.wait_exit(), 0)
 
     @staticmethod
     def polar(point, centre):
