@@ -468,6 +468,19 @@ class DemoSession:
         """Gives the window the keyboard focus, as clicking it under a window manager would."""
         self.xdotool("windowfocus", "--sync", str(self.window.id))
 
+    def focus_follows_pointer(self):
+        """Lets the keyboard focus follow the pointer, as it does with no window manager."""
+        self.x.set_input_focus(X.PointerRoot, X.RevertToPointerRoot, X.CurrentTime)
+        self.x.sync()
+
+    def pointer_outside(self):
+        """Moves the pointer to the screen corner farthest from the window."""
+        x, y, w, h = self.window_rect()
+        screen = self.x.screen()
+        corner_x = 0 if x + w / 2 > screen.width_in_pixels / 2 else screen.width_in_pixels - 1
+        corner_y = 0 if y + h / 2 > screen.height_in_pixels / 2 else screen.height_in_pixels - 1
+        self.xdotool("mousemove", "--sync", str(corner_x), str(corner_y))
+
     def key_down(self, key):
         self.xdotool("keydown", key)
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <FL/Fl_Window.H>
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/DemoScene.h"
+#include "app/DemoWindow.h"
+#include "app/DistanceMap.h"
+#include "app/FrameLoop.h"
+#include "app/FrameUpdate.h"
+#include "app/GridMap.h"
+#include "app/WindowClose.h"
+#include "platform/TimerServices.h"
+
+// The program from its set-up to its tear-down: the windows and the scene, the planning stage
+// with its console output, the display and the frame loop. Every object is a local, created in
+// this order and destroyed in reverse as the function returns or an exception leaves it. The
+// program runs it with its kit window and helpers (DemoWindow); tests give a viewer of their own.
+template <class Viewer = DemoWindow<>>
+int runDemo() {
+    Fl_Window top(512, 512, "FK TEST");
+    DemoScene<Viewer> demo;  // inside the top-level window's group
+    top.end();
+    top.callback(closeUnlessEscape);  // the program ends when its window is closed, not on Escape
+    demo.build();
+
+    // Planning: the occupancy grid and the distance map, printed before anything is shown.
+    GridMap map;
+    WavefrontQueue queue;
+    planDistanceMap(map, queue, demo.world, systemTimerServices(), std::cout, stdout);
+
+    // Hook-up and display.
+    demo.hookUp();
+    top.show();
+    demo.viewer.view.show();
+
+    FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, demo.viewer.view);
+    runFrameLoop(top, demo.viewer.view, demo.viewer.pacer, update);
+    return 0;
+}

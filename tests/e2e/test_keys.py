@@ -1,0 +1,116 @@
+"""The demo reads the keyboard of its own window only, and no key ends it.
+
+There is no window manager, so the keyboard focus follows the pointer: keys typed with the pointer
+outside the demo go to the root window, as they would go to a terminal or an editor on a desktop.
+"""
+
+import contextlib
+import math
+import unittest
+
+from harness import DemoSession, binary_from_argv
+
+MOVED = 12.0  # pixels a ball must move on the screen to count as moving
+# New pictures to wait for: by then the loop has read every event sent before, and a ball set
+# in motion would have run well past MOVED.
+SETTLE = 10
+
+
+def green(image):
+    return image.centroid({"green"})
+
+
+def heading_for_goal(start):
+    """Mode 1 takes the ball from its start at the upper left toward the goal, right and down."""
+    return lambda image: (c := green(image)) and c[0] > start[0] + MOVED and c[1] > start[1]
+
+
+class KeysOfTheDemo(unittest.TestCase):
+    @contextlib.contextmanager
+    def session(self, name):
+        """The demo at its first picture with the focus following the pointer; closing it at the
+        end must still give exit code 0."""
+        with DemoSession(BINARY, name) as demo:
+            start = green(demo.wait_for_first_picture())
+            demo.focus_follows_pointer()
+            yield demo, start
+            demo.close()
+            self.assertEqual(demo.wait_exit(), 0)
+
+    def assert_ball_at(self, demo, where, why):
+        """The ball's lit side wanders a few pixels as the light turns; a moving ball runs on."""
+        c = green(demo.screenshot())
+        self.assertIsNotNone(c, "the start ball is not in the picture")
+        self.assertLess(math.dist(c, where), MOVED, why)
+
+    def test_keys_typed_elsewhere_are_ignored_and_escape_does_not_end_it(self):
+        with self.session("keys-elsewhere") as (demo, start):
+            # Enter held and released in another window: the ball stays at rest.
+            demo.pointer_outside()
+            demo.key_down("Return")
+            demo.wait_for_redraws(SETTLE)
+            demo.key_up("Return")
+            demo.wait_for_redraws(SETTLE)
+            self.assert_ball_at(demo, start, "Enter typed outside the demo moved the ball")
+
+            # Escape typed into the demo: the window and its 3D view stay and keep drawing.
+            demo.pointer_to(256, 400)
+            demo.xdotool("key", "Escape")
+            demo.wait_for_redraws(SETTLE)
+            self.assertTrue(all(child[4] for child in demo.children()), "the 3D view was hidden")
+            self.assert_ball_at(demo, start, "Escape moved the ball")
+
+            # Enter typed into the demo afterwards still starts the seek.
+            demo.hold_key_until("Return", heading_for_goal(start), "the ball to head for the goal")
+
+    def test_enter_released_outside_does_not_stay_held(self):
+        with self.session("keys-released-outside") as (demo, start):
+            demo.pointer_to(256, 400)
+
+            # Pressed in the demo, released after the pointer (and with it the focus) went away.
+            demo.key_down("Return")
+            seen = demo.wait_for_picture(heading_for_goal(start), "the ball to head for the goal")
+            demo.pointer_outside()
+            demo.key_up("Return")
+
+            # Back in the demo, the next press steps the mode again: the map descent turns the ball
+            # left or up, where the goal seeking only goes right and down.
+            demo.pointer_to(256, 400)
+            x, y = green(seen)
+            demo.hold_key_until(
+                "Return", lambda im: (c := green(im)) and (c[0] < x - MOVED or c[1] < y - MOVED),
+                "the ball to descend the distance map")
+
+    def test_shift_held_elsewhere_does_not_turn_the_orbit_into_a_zoom(self):
+        with self.session("keys-shift-elsewhere") as (demo, start):
+            demo.pointer_outside()
+            centre = (256, 256)
+            angle0, radius0 = self.polar(start, centre)
+
+            # Shift goes down in another window and stays down while the pointer enters the demo
+            # (which then learns of it from the keymap that comes with the focus).
+            demo.key_down("shift")
+            try:
+                # A horizontal right drag orbits about the vertical: the ball turns about the
+                # picture's centre at the same distance. A zoom would keep its angle.
+                def turned(image):
+                    c = green(image)
+                    turn = self.polar(c, centre)[0] - angle0 if c else 0.0
+                    return abs((turn + math.pi) % (2 * math.pi) - math.pi) > 0.3
+
+                seen = demo.drag_until((3,), (6, 0), turned, "the view to orbit", start=(100, 256))
+                demo.release((3,))
+            finally:
+                demo.key_up("shift")
+            self.assertLess(abs(self.polar(green(seen), centre)[1] - radius0), 0.15 * radius0,
+                            "the drag zoomed")
+
+    @staticmethod
+    def polar(point, centre):
+        dx, dy = point[0] - centre[0], point[1] - centre[1]
+        return math.atan2(dy, dx), math.hypot(dx, dy)
+
+
+if __name__ == "__main__":
+    BINARY = binary_from_argv()
+    unittest.main()
