@@ -22,26 +22,32 @@ std::string where(const fk_Vector& p) {
     return buffer;
 }
 
+fk_Vector centreOfCellAt(const GridGeometry& geometry, const fk_Vector& p) {
+    const CellIndex c = geometry.cellAt(p);
+    return geometry.cellCenter(c.i, c.j);
+}
+
 std::string cellName(CellIndex c) {
     return "(" + std::to_string(c.i) + ", " + std::to_string(c.j) + ")";
 }
 
 // One line: how the mode's run ended, where, and after how many passes.
-void reportRun(std::ostream& out, const char* mode, const std::vector<fk_Vector>& path,
-               RunEnd end, const fk_Vector& goal) {
+void reportRun(std::ostream& out, const char* mode, const std::vector<fk_Vector>& path, RunEnd end,
+               const fk_Vector& goal) {
     const size_t passes = path.size() - 1;
+    const char* const unit = passes == 1 ? "pass" : "passes";
     const fk_Vector& last = path.back();
     char line[160];
     switch (end) {
         case RunEnd::kGoalCell:
             std::snprintf(line, sizeof line,
-                          "%s reached the goal cell after %zu passes (%.2f s at the demo's "
-                          "pace) at %s",
-                          mode, passes, passes / 60.0, where(last).c_str());
+                          "%s reached the goal cell after %zu %s (%.2f s at the demo's pace) "
+                          "at %s",
+                          mode, passes, unit, passes / 60.0, where(last).c_str());
             break;
         case RunEnd::kStopped:
-            std::snprintf(line, sizeof line, "%s stuck at %s after %zu passes, %.2f from the goal",
-                          mode, where(last).c_str(), passes, (goal - last).dist());
+            std::snprintf(line, sizeof line, "%s stuck at %s after %zu %s, %.2f from the goal",
+                          mode, where(last).c_str(), passes, unit, (goal - last).dist());
             break;
         case RunEnd::kCap:
             std::snprintf(line, sizeof line,
@@ -116,7 +122,22 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
         return kExitRefused;
     }
     LayoutWalls walls(layout.walls);
-    Trajectories t = recordLayout(layout, walls, systemTimerServices(), text, formatted);
+    Trajectories t;
+    t.map = SizedGrid({layout.cells, layout.cellSize});
+    t.start = {layout.start.x, 0.0, layout.start.z};
+    t.goal = {layout.goal.x, 0.0, layout.goal.z};
+    t.ballRadius = World::kBallRadius;
+    for (size_t k = 0; k < walls.size(); ++k) {
+        t.walls.push_back(
+            floorPrint(walls.model(k), layout.walls[k].lengthX, layout.walls[k].lengthZ));
+    }
+    // The demo's planning stage, with each ball standing for the cell that holds it: the
+    // demo's balls stand on cell centres, a layout's need not.
+    const GridGeometry geometry = t.map.view().geometry();
+    WavefrontQueue queue;
+    planDistanceMap(t.map.view(), queue, walls.colliders(), centreOfCellAt(geometry, t.start),
+                    centreOfCellAt(geometry, t.goal), systemTimerServices(), text, formatted);
+    recordRuns(t, walls.colliders());
     text << '\n';
     reportPlan(text, t);
     reportRun(text, "seek:   ", t.seek, t.seekEnd, t.goal);

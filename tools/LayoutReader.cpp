@@ -1,11 +1,12 @@
 #include "tools/LayoutReader.h"
 
+#include <toml++/toml.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <toml++/toml.h>
 
 namespace {
 
@@ -30,16 +31,26 @@ std::string written(double v) {
 
 const char* kindOf(const toml::node& node) {
     switch (node.type()) {
-        case toml::node_type::table: return "a table";
-        case toml::node_type::array: return "a list";
-        case toml::node_type::string: return "a string";
-        case toml::node_type::integer: return "a whole number";
-        case toml::node_type::floating_point: return "a decimal number";
-        case toml::node_type::boolean: return "a boolean";
-        case toml::node_type::date: return "a date";
-        case toml::node_type::time: return "a time";
-        case toml::node_type::date_time: return "a date-time";
-        default: return "nothing";
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "a list";
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "a whole number";
+        case toml::node_type::floating_point:
+            return "a decimal number";
+        case toml::node_type::boolean:
+            return "a boolean";
+        case toml::node_type::date:
+            return "a date";
+        case toml::node_type::time:
+            return "a time";
+        case toml::node_type::date_time:
+            return "a date-time";
+        default:
+            return "nothing";
     }
 }
 
@@ -94,8 +105,8 @@ toml::source_region headerOf(const toml::table& table) {
 FloorPoint floorPoint(const toml::table& root, const char* name, const Layout& layout) {
     const toml::node* node = root.get(name);
     if (!node) {
-        refuse(headerOf(root), std::string("the layout has no ") + name + "; expected " + name +
-                                   " = [x, z]");
+        refuse(headerOf(root),
+               std::string("the layout has no ") + name + "; expected " + name + " = [x, z]");
     }
     FloorPoint p;
     pair(*node, name, "[x, z]", p.x, p.z);
@@ -131,9 +142,10 @@ void readGrid(const toml::node& node, Layout& layout) {
     if (const toml::node* size = grid->get("cell_size")) {
         const double s = number(*size, "grid.cell_size", "a number");
         if (!(s > 0.0 && s <= Layout::kMaxCellSize)) {
-            refuse(size->source(), "grid.cell_size must be above 0 and at most " +
-                                       written(Layout::kMaxCellSize) +
-                                       " (a wider cell takes the ball over 1000 passes to cross), found " + written(s));
+            refuse(size->source(),
+                   "grid.cell_size must be above 0 and at most " + written(Layout::kMaxCellSize) +
+                       " (a wider cell takes the ball over 1000 passes to cross), found " +
+                       written(s));
         }
         layout.cellSize = s;
     }
@@ -202,9 +214,9 @@ bool parseLayout(std::string_view text, const std::string& path, Layout& layout,
         layout = readRoot(root);
         return true;
     } catch (const toml::parse_error& e) {
-        error = {path, e.source().begin.line, e.source().begin.column,
-                 "not TOML (" + std::string(e.description()) +
-                     "); expected a layout written in TOML"};
+        error = {
+            path, e.source().begin.line, e.source().begin.column,
+            "not TOML (" + std::string(e.description()) + "); expected a layout written in TOML"};
     } catch (const Refusal& r) {
         error = {path, r.where.line, r.where.column, r.message};
     }
