@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,20 +11,14 @@
 #include "app/BallMotion.h"
 #include "app/DistanceMap.h"
 #include "app/SizedGrid.h"
+#include "tests/FileText.h"
 
 namespace {
 
 constexpr GridGeometry kSmall{5, 2.0};  // covers -5 to 5 in x and z
 
 std::string mapText(ConstGridView grid) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    printDistanceMap(grid, out);
-    std::fclose(out);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return fileText([&](FILE* out) { printDistanceMap(grid, out); });
 }
 
 TEST(GridGeometryTest, OddAndEvenGridsAreCentredOnTheOrigin) {

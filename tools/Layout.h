@@ -8,9 +8,6 @@ struct FloorPoint {
     double x = 0.0, z = 0.0;
 };
 
-// The height of the demo's walls, which a layout's walls keep.
-constexpr double kWallHeight = 5.0;
-
 // A wall of the demo's height: its floor centre, its lengths along x and z before the turn,
 // and the turn about the vertical (degrees, counter-clockwise seen from above).
 struct LayoutWall {

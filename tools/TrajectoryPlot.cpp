@@ -9,9 +9,11 @@
 
 namespace {
 
-constexpr double kFloorPx = 600.0;  // the floor's side in the picture, whatever its size
-constexpr double kLeft = 70.0;      // picture x of the floor's low x edge
-constexpr double kTop = 110.0;      // picture y of the floor's low z edge
+constexpr double kLeft = 70.0;   // picture x of the floor's low x edge
+constexpr double kTop = 110.0;   // picture y of the floor's low z edge
+constexpr double kSide = 600.0;  // the floor's side in pixels, whatever its size in the world
+constexpr double kBottom = kTop + kSide;
+constexpr double kLegendTop = kBottom + 42;
 constexpr double kWidth = 740.0;
 constexpr double kHeight = 930.0;
 
@@ -28,9 +30,21 @@ const char* const kGoalTint = "#aec3ee";
 const char* const kHatchColour = "#e59a93";
 const char* const kFloorColour = "#f3ead3";
 const char* const kUnreachedColour = "#dedbd3";
-// The distance shading runs from the goal cell's blue to the floor's colour at the farthest cell.
+// The distance shading runs from blue at the goal cell to the floor's colour at the farthest.
 constexpr int kNearRgb[3] = {0xb4, 0xc9, 0xf0};
 constexpr int kFarRgb[3] = {0xf3, 0xea, 0xd3};
+constexpr double kLargestNumber = 17.0;  // font size of the distances on the demo's grid
+
+// The floor of one grid in the picture: where a floor point lands, and a cell's size.
+struct Floor {
+    explicit Floor(const GridGeometry& g)
+        : grid(g), scale(kSide / (2.0 * g.halfWidth())), cellPx(g.cellSize * scale) {}
+    PlotPoint at(const fk_Vector& p) const { return plotPoint(p, grid); }
+
+    GridGeometry grid;
+    double scale;   // pixels per world unit
+    double cellPx;  // a cell's side in pixels
+};
 
 std::string numberStyle(double size) {
     char buffer[80];
@@ -39,7 +53,7 @@ std::string numberStyle(double size) {
     return buffer;
 }
 
-// The shade of a free cell `distance` steps from the goal, of `farthest` at most.
+// The shade of a free cell `distance` steps from the goal, `farthest` being the most.
 std::string shade(int32_t distance, int32_t farthest) {
     const double f = farthest > 0 ? double(distance) / farthest : 0.0;
     char buffer[8];
@@ -50,9 +64,12 @@ std::string shade(int32_t distance, int32_t farthest) {
     return buffer;
 }
 
-// Pixels per world unit for a floor of this grid.
-double scaleOf(const GridGeometry& g) {
-    return kFloorPx / (2.0 * g.halfWidth());
+int32_t farthestDistance(ConstGridView grid) {
+    int32_t farthest = 0;
+    for (int32_t k = 0; k < grid.geometry().cellCount(); ++k) {
+        farthest = std::max(farthest, grid.cells()[k].distance);
+    }
+    return farthest;
 }
 
 // Two decimals: a hundredth of a pixel is far below anything visible.
@@ -81,20 +98,20 @@ void text(std::ostream& out, double x, double y, const std::string& s, const cha
         << "</text>\n";
 }
 
-void polyline(std::ostream& out, const GridGeometry& g, const char* id,
+void polyline(std::ostream& out, const Floor& floor, const char* id,
               const std::vector<fk_Vector>& path, const char* colour) {
     out << "<polyline id=\"" << id << "\" fill=\"none\" stroke=\"" << colour
         << "\" stroke-width=\"3\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"";
     for (size_t k = 0; k < path.size(); ++k) {
-        const PlotPoint q = plotPoint(path[k], g);
+        const PlotPoint q = floor.at(path[k]);
         out << (k ? " " : "") << num(q.x) << ',' << num(q.y);
     }
     out << "\"/>\n";
 }
 
 // The end of a path: a dot in the path's colour with a white rim.
-void endMark(std::ostream& out, const GridGeometry& g, const fk_Vector& p, const char* colour) {
-    const PlotPoint q = plotPoint(p, g);
+void endMark(std::ostream& out, const Floor& floor, const fk_Vector& p, const char* colour) {
+    const PlotPoint q = floor.at(p);
     out << "<circle cx=\"" << num(q.x) << "\" cy=\"" << num(q.y) << "\" r=\"6\" fill=\"" << colour
         << "\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
 }
@@ -114,6 +131,109 @@ void hatch(std::ostream& out, double x, double y, double side, const char* colou
             << num(x + u1) << "\" y2=\"" << num(y + c - u1) << "\" stroke=\"" << colour
             << "\" stroke-width=\"1.5\"/>\n";
     }
+}
+
+// Calls visit(cell, centre in the picture) for every cell, line by line as the console prints.
+template <class Visit>
+void forEachCell(ConstGridView grid, const Floor& floor, Visit visit) {
+    for (int32_t j = 0; j < grid.size(); ++j) {
+        for (int32_t i = 0; i < grid.size(); ++i) {
+            visit(grid.at(i, j), floor.at(grid.geometry().cellCenter(i, j)));
+        }
+    }
+}
+
+void heading(std::ostream& out) {
+    // No stroke unless asked for: ImageMagick's own SVG renderer outlines shapes otherwise.
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
+        << kHeight << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\""
+        << kFont << "\" stroke=\"none\">\n"
+        << "<rect width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#f6f6f4\"/>\n";
+
+    text(out, kWidth / 2, 40, "Two ways to the goal: seek it, or descend the distance map",
+         "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
+    text(out, kWidth / 2, 66,
+         "The start ball's position pass by pass, seen from above (+x right, +z down)",
+         "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
+}
+
+// Floor, every free cell shaded by its distance (the goal cell bluest), and grid lines.
+void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
+    const double cellPx = floor.cellPx;
+    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
+        << "\" height=\"" << num(kSide) << "\" fill=\"" << kFloorColour << "\"/>\n";
+    const int32_t farthest = farthestDistance(grid);
+    forEachCell(grid, floor, [&](const GridCell& cell, const PlotPoint& c) {
+        if (cell.blocked) return;
+        const std::string fill =
+            cell.distance < 0 ? kUnreachedColour : shade(cell.distance, farthest);
+        out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
+            << "\" width=\"" << num(cellPx) << "\" height=\"" << num(cellPx) << "\" fill=\"" << fill
+            << "\"/>\n";
+    });
+    // A label on every line while they stand 60 pixels apart or more, else on every few.
+    const int labelEvery = std::max(1, int(std::ceil(60.0 / cellPx - 1e-9)));
+    for (int k = 0; k <= grid.size(); ++k) {
+        const double at = k * cellPx;
+        out << "<line x1=\"" << num(kLeft + at) << "\" y1=\"" << num(kTop) << "\" x2=\""
+            << num(kLeft + at) << "\" y2=\"" << num(kBottom)
+            << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n"
+            << "<line x1=\"" << num(kLeft) << "\" y1=\"" << num(kTop + at) << "\" x2=\""
+            << num(kLeft + kSide) << "\" y2=\"" << num(kTop + at)
+            << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n";
+        if (k % labelEvery != 0) continue;
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", -floor.grid.halfWidth() + k * floor.grid.cellSize);
+        const std::string label = withMinus(value);
+        text(out, kLeft + at, kTop - 10, label,
+             "font-size=\"12\" fill=\"#777777\" text-anchor=\"middle\"");
+        text(out, kLeft - 10, kTop + at + 4, label,
+             "font-size=\"12\" fill=\"#777777\" text-anchor=\"end\"");
+    }
+    text(out, kLeft + kSide + 24, kTop - 10, "x \u2192",
+         "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\"");
+    text(out, kLeft - 10, kBottom + 22, "z \u2193",
+         "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\" text-anchor=\"end\"");
+}
+
+// The walls as their real rectangles; the cells they block striped over them.
+void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    std::vector<PlotPoint> wallCentre(t.walls.size());
+    for (size_t k = 0; k < t.walls.size(); ++k) {
+        out << "<polygon fill=\"" << kWallColour << "\" points=\"";
+        for (int c = 0; c < 4; ++c) {
+            const PlotPoint q = floor.at(t.walls[k][c]);
+            out << (c ? " " : "") << num(q.x) << ',' << num(q.y);
+            wallCentre[k].x += q.x / 4, wallCentre[k].y += q.y / 4;
+        }
+        out << "\"/>\n";
+    }
+    const double cellPx = floor.cellPx;
+    forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
+        if (cell.blocked) hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx, kHatchColour);
+    });
+    for (size_t k = 0; k < t.walls.size(); ++k) {
+        const std::string name = "wall " + std::to_string(k);
+        const PlotPoint& c = wallCentre[k];
+        out << "<rect x=\"" << num(c.x - 30) << "\" y=\"" << num(c.y - 12)
+            << "\" width=\"60\" height=\"22\" rx=\"4\" fill=\"" << kWallColour << "\"/>\n";
+        text(out, c.x, c.y + 5, name,
+             "font-size=\"14\" font-weight=\"bold\" fill=\"#ffffff\" text-anchor=\"middle\"");
+    }
+}
+
+// The balls, then the distance of every free cell on top, as large as the widest allows.
+void ballsAndDistances(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    ball(out, floor.at(t.start), t.ballRadius * floor.scale, kStartTint, kStartColour);
+    ball(out, floor.at(t.goal), t.ballRadius * floor.scale, kGoalTint, kGoalColour);
+    // A digit is about 0.64 of the font size wide; the widest number leaves a fifth of its cell.
+    const int digits = std::max(2, int(std::to_string(farthestDistance(t.map.view())).size()));
+    const std::string style =
+        numberStyle(std::min(kLargestNumber, floor.cellPx * 0.8 / (0.64 * digits)));
+    forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
+        if (!cell.blocked) text(out, c.x, c.y + 6, std::to_string(cell.distance), style.c_str());
+    });
 }
 
 // The label at a path's end.
@@ -143,149 +263,34 @@ std::string endSentence(RunEnd end, const fk_Vector& p, const fk_Vector& goal) {
     return "the cap, still moving at " + where(p) + ", " + away;
 }
 
-}  // namespace
-
-PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
-    const double half = g.halfWidth(), scale = scaleOf(g);
-    return {kLeft + (p.x + half) * scale, kTop + (p.z + half) * scale};
-}
-
-std::string trajectorySvg(const Trajectories& t) {
-    std::ostringstream out;
-    const ConstGridView grid = t.map.view();
-    const GridGeometry& g = grid.geometry();
-    const int32_t n = g.cellsPerSide;
-    const double scale = scaleOf(g);
-    const double side = kFloorPx;
-    const double bottom = kTop + side;
-    const double cellPx = g.cellSize * scale;
-    int32_t farthest = 0;
-    for (int32_t k = 0; k < g.cellCount(); ++k) {
-        farthest = std::max(farthest, grid.cells()[k].distance);
-    }
-    // A digit is about 0.64 of the font size wide: the widest number keeps a fifth of its cell.
-    const int digits = std::max(2, int(std::to_string(farthest).size()));
-    const std::string numberAttributes =
-        numberStyle(std::min(17.0, cellPx * 0.8 / (0.64 * digits)));
-    const int seekPasses = t.seek.empty() ? 0 : int(t.seek.size()) - 1;
-    const int descentPasses = t.descent.empty() ? 0 : int(t.descent.size()) - 1;
-    auto at = [&](const fk_Vector& p) { return plotPoint(p, g); };
-
-    // No stroke unless asked for: ImageMagick's own SVG renderer outlines shapes otherwise.
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
-        << kHeight << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\""
-        << kFont << "\" stroke=\"none\">\n"
-        << "<rect width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#f6f6f4\"/>\n";
-
-    text(out, kWidth / 2, 40, "Two ways to the goal: seek it, or descend the distance map",
-         "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
-    text(out, kWidth / 2, 66,
-         "The start ball's position pass by pass, seen from above (+x right, +z down)",
-         "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
-
-    // Floor, every free cell shaded by its distance (the goal cell bluest), and grid lines.
-    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(side)
-        << "\" height=\"" << num(side) << "\" fill=\"" << kFloorColour << "\"/>\n";
-    for (int32_t j = 0; j < n; ++j) {
-        for (int32_t i = 0; i < n; ++i) {
-            const GridCell& cell = grid.at(i, j);
-            if (cell.blocked) continue;
-            const PlotPoint c = at(g.cellCenter(i, j));
-            const std::string fill =
-                cell.distance < 0 ? kUnreachedColour : shade(cell.distance, farthest);
-            out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
-                << "\" width=\"" << num(cellPx) << "\" height=\"" << num(cellPx) << "\" fill=\""
-                << fill << "\"/>\n";
-        }
-    }
-    // A label on every line while they stand 60 pixels apart or more, else on every few.
-    const int labelEvery = std::max(1, int(std::ceil(60.0 / cellPx - 1e-9)));
-    for (int k = 0; k <= n; ++k) {
-        const double at = k * cellPx;
-        out << "<line x1=\"" << num(kLeft + at) << "\" y1=\"" << num(kTop) << "\" x2=\""
-            << num(kLeft + at) << "\" y2=\"" << num(bottom)
-            << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n"
-            << "<line x1=\"" << num(kLeft) << "\" y1=\"" << num(kTop + at) << "\" x2=\""
-            << num(kLeft + side) << "\" y2=\"" << num(kTop + at)
-            << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n";
-        if (k % labelEvery != 0) continue;
-        char value[32];
-        std::snprintf(value, sizeof value, "%g", -g.halfWidth() + k * g.cellSize);
-        const std::string label = withMinus(value);
-        text(out, kLeft + at, kTop - 10, label,
-             "font-size=\"12\" fill=\"#777777\" text-anchor=\"middle\"");
-        text(out, kLeft - 10, kTop + at + 4, label,
-             "font-size=\"12\" fill=\"#777777\" text-anchor=\"end\"");
-    }
-    text(out, kLeft + side + 24, kTop - 10, "x \u2192",
-         "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\"");
-    text(out, kLeft - 10, bottom + 22, "z \u2193",
-         "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\" text-anchor=\"end\"");
-
-    // The walls as their real rectangles; the cells they block striped over them.
-    std::vector<PlotPoint> wallCentre(t.walls.size());
-    for (size_t k = 0; k < t.walls.size(); ++k) {
-        out << "<polygon fill=\"" << kWallColour << "\" points=\"";
-        for (int c = 0; c < 4; ++c) {
-            const PlotPoint q = at(t.walls[k][c]);
-            out << (c ? " " : "") << num(q.x) << ',' << num(q.y);
-            wallCentre[k].x += q.x / 4, wallCentre[k].y += q.y / 4;
-        }
-        out << "\"/>\n";
-    }
-    for (int32_t j = 0; j < n; ++j) {
-        for (int32_t i = 0; i < n; ++i) {
-            if (!grid.at(i, j).blocked) continue;
-            const PlotPoint c = at(g.cellCenter(i, j));
-            hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx, kHatchColour);
-        }
-    }
-    for (size_t k = 0; k < t.walls.size(); ++k) {
-        const std::string name = "wall " + std::to_string(k);
-        const PlotPoint& c = wallCentre[k];
-        out << "<rect x=\"" << num(c.x - 30) << "\" y=\"" << num(c.y - 12)
-            << "\" width=\"60\" height=\"22\" rx=\"4\" fill=\"" << kWallColour << "\"/>\n";
-        text(out, c.x, c.y + 5, name,
-             "font-size=\"14\" font-weight=\"bold\" fill=\"#ffffff\" text-anchor=\"middle\"");
-    }
-
-    // The balls, then the distance of every free cell on top.
-    ball(out, at(t.start), t.ballRadius * scale, kStartTint, kStartColour);
-    ball(out, at(t.goal), t.ballRadius * scale, kGoalTint, kGoalColour);
-    for (int32_t j = 0; j < n; ++j) {
-        for (int32_t i = 0; i < n; ++i) {
-            const GridCell& cell = grid.at(i, j);
-            if (cell.blocked) continue;
-            const PlotPoint c = at(g.cellCenter(i, j));
-            text(out, c.x, c.y + 6, std::to_string(cell.distance), numberAttributes.c_str());
-        }
-    }
-
-    polyline(out, g, "seek-path", t.seek, kSeekColour);
-    polyline(out, g, "descent-path", t.descent, kDescentColour);
+// Both paths with their ends marked, then the floor's frame over them.
+void paths(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    polyline(out, floor, "seek-path", t.seek, kSeekColour);
+    polyline(out, floor, "descent-path", t.descent, kDescentColour);
     // Each end's label to the left of its mark, or to the right in the floor's left half, so
     // that it stays in the picture.
     auto endOf = [&](const std::vector<fk_Vector>& path, RunEnd end, double below,
                      const char* colour, const char* labelColour) {
         if (path.empty()) return;
-        endMark(out, g, path.back(), colour);
-        const PlotPoint q = at(path.back());
-        const bool right = q.x < kLeft + side / 2;
+        endMark(out, floor, path.back(), colour);
+        const PlotPoint q = floor.at(path.back());
+        const bool right = q.x < kLeft + kSide / 2;
+        const std::string style = std::string("font-size=\"13\" font-weight=\"bold\" fill=\"") +
+                                  labelColour + "\" text-anchor=\"" + (right ? "start" : "end") +
+                                  "\"";
         text(out, right ? q.x + 10 : q.x - 10, q.y + below, endLabel(end, path.back()),
-             (std::string("font-size=\"13\" font-weight=\"bold\" fill=\"") + labelColour +
-              "\" text-anchor=\"" + (right ? "start" : "end") + "\"")
-                 .c_str());
+             style.c_str());
     };
     // The seek's label between the path and the wall it is pressed against.
     endOf(t.seek, t.seekEnd, 20, kSeekColour, "#a35900");
     endOf(t.descent, t.descentEnd, 26, kDescentColour, "#5a2d7c");
-    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(side)
-        << "\" height=\"" << num(side) << "\" fill=\"none\" stroke=\"#8a7c5c\""
+    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
+        << "\" height=\"" << num(kSide) << "\" fill=\"none\" stroke=\"#8a7c5c\""
         << " stroke-width=\"1.5\"/>\n";
+}
 
-    // Legend: two columns under the floor.
-    const double legendTop = bottom + 42;
+// Legend: two columns under the floor.
+void legend(std::ostream& out) {
     const double column[2] = {kLeft + 10, kLeft + 380};
     const char* const itemStyle = "font-size=\"14\" fill=\"#333333\"";
     auto lineItem = [&](double x, double y, const char* colour, const std::string& label) {
@@ -305,22 +310,26 @@ std::string trajectorySvg(const Trajectories& t) {
         ball(out, {x + 17, y - 5}, 11, tint, colour);
         text(out, x + 46, y, label, itemStyle);
     };
-    lineItem(column[0], legendTop, kSeekColour, "seek the goal (mode 1)");
-    lineItem(column[0], legendTop + 28, kDescentColour, "descend the distance map (mode 2)");
-    out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(legendTop + 51)
+    lineItem(column[0], kLegendTop, kSeekColour, "seek the goal (mode 1)");
+    lineItem(column[0], kLegendTop + 28, kDescentColour, "descend the distance map (mode 2)");
+    out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(kLegendTop + 51)
         << "\" r=\"6\" fill=\"#555555\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
-    text(out, column[0] + 46, legendTop + 56, "where a path ends", itemStyle);
-    out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(legendTop + 67)
+    text(out, column[0] + 46, kLegendTop + 56, "where a path ends", itemStyle);
+    out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(kLegendTop + 67)
         << "\" width=\"24\" height=\"24\" fill=\"" << shade(1, 4) << "\"/>\n";
-    text(out, column[0] + 17, legendTop + 85, "7", numberStyle(17).c_str());
-    text(out, column[0] + 46, legendTop + 84, "steps to the goal cell (bluer: nearer)", itemStyle);
-    circleItem(column[1], legendTop, kStartTint, kStartColour, "start ball");
-    circleItem(column[1], legendTop + 28, kGoalTint, kGoalColour, "goal ball");
-    boxItem(column[1], legendTop + 56, false, "wall");
-    boxItem(column[1], legendTop + 84, true, "blocked cell (centre in a wall)");
+    text(out, column[0] + 17, kLegendTop + 85, "7", numberStyle(kLargestNumber).c_str());
+    text(out, column[0] + 46, kLegendTop + 84, "steps to the goal cell (bluer: nearer)", itemStyle);
+    circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
+    circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
+    boxItem(column[1], kLegendTop + 56, false, "wall");
+    boxItem(column[1], kLegendTop + 84, true, "blocked cell (centre in a wall)");
+}
 
-    // Caption with the pass counts.
-    const double captionTop = legendTop + 124;
+// Caption with the pass counts.
+void caption(std::ostream& out, const Trajectories& t) {
+    const int seekPasses = t.seek.empty() ? 0 : int(t.seek.size()) - 1;
+    const int descentPasses = t.descent.empty() ? 0 : int(t.descent.size()) - 1;
+    const double captionTop = kLegendTop + 124;
     const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
     text(out, kLeft, captionTop,
          "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
@@ -333,6 +342,25 @@ std::string trajectorySvg(const Trajectories& t) {
          "Descend: " + std::to_string(descentPasses) + " passes, " +
              endSentence(t.descentEnd, t.descent.empty() ? t.start : t.descent.back(), t.goal),
          captionStyle);
+}
+
+}  // namespace
+
+PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
+    const double half = g.halfWidth(), scale = kSide / (2.0 * half);
+    return {kLeft + (p.x + half) * scale, kTop + (p.z + half) * scale};
+}
+
+std::string trajectorySvg(const Trajectories& t) {
+    std::ostringstream out;
+    const Floor floor(t.map.view().geometry());
+    heading(out);
+    floorAndGrid(out, floor, t.map.view());
+    walls(out, floor, t);
+    ballsAndDistances(out, floor, t);
+    paths(out, floor, t);
+    legend(out);
+    caption(out, t);
     out << "</svg>\n";
     return out.str();
 }

@@ -1,9 +1,9 @@
 #include "tools/TrajectoryRecorder.h"
 
 #include "app/BallMotion.h"
+#include "app/DemoScene.h"
 #include "app/DistanceMap.h"
 #include "app/World.h"
-#include "kit/fk_Scene.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ void recordRuns(Trajectories& t, ColliderSpan walls) {
 
 Trajectories recordTrajectories() {
     Trajectories t;
-    fk_Scene scene;
-    World world;
-    world.build(scene);
+    DemoScene<NoViewer> demo;
+    demo.build();
+    World& world = demo.world;
     planDistances(t.map.view(), world.colliders, world.startBall.getPosition(),
                   world.goalBall.getPosition());
     for (const fk_Model& wall : world.walls) {
-        t.walls.push_back(floorPrint(wall, world.wallShape.getSize(0), world.wallShape.getSize(2)));
+        t.walls.push_back(floorPrint(wall, World::kWallLength, World::kWallThickness));
     }
     t.start = world.startBall.getPosition();
     t.goal = world.goalBall.getPosition();

@@ -46,6 +46,6 @@ std::array<fk_Vector, 4> floorPrint(const fk_Model& wall, double lengthX, double
 // stops moving or has run kMaxPasses passes; records the paths and how they ended.
 void recordRuns(Trajectories& t, ColliderSpan walls);
 
-// Builds the world as the program does, plans the distance map and records both moving modes
-// from the start position. The predefined materials must be initialised.
+// Sets up the demo's scene as the program does, plans the distance map and records both
+// moving modes from the start position.
 Trajectories recordTrajectories();
