@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+
+#include "app/GridGeometry.h"
 
 namespace {
 
@@ -24,8 +27,12 @@ struct Refusal {
 std::string written(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    // The fewest digits that read back as the same number: 0.1, not 0.10000000000000001.
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+        if (std::strtod(buffer, nullptr) == v) break;
+    }
     return buffer;
 }
 
@@ -111,7 +118,11 @@ FloorPoint floorPoint(const toml::table& root, const char* name, const Layout& l
     FloorPoint p;
     pair(*node, name, "[x, z]", p.x, p.z);
     const double half = layout.halfFloor();
-    if (!(std::fabs(p.x) < half && std::fabs(p.z) < half)) {
+    // The cell as the motion code finds it: a point a rounding error short of the far edge
+    // lands on no cell, so it counts as off the floor too.
+    const GridGeometry grid{layout.cells, layout.cellSize};
+    const CellIndex cell = grid.cellAt({p.x, 0.0, p.z});
+    if (!(std::fabs(p.x) < half && std::fabs(p.z) < half) || !grid.contains(cell.i, cell.j)) {
         refuse(node->source(), std::string(name) + " (" + written(p.x) + ", " + written(p.z) +
                                    ") is off the floor; expected x and z between " +
                                    written(-half) + " and " + written(half) + ", exclusive");

@@ -73,6 +73,10 @@ BAD_LAYOUTS = [
      "{f}:1:9: start (25, 0) is off the floor; expected x and z between -20 and 20, exclusive"),
     ("a goal on the floor's edge", b"start = [0, 0]\ngoal = [5, 20]\n",
      "{f}:2:8: goal (5, 20) is off the floor; expected x and z between -20 and 20, exclusive"),
+    ("a start a rounding error short of the floor's edge, where no cell is",
+     b"start = [1.4999999999999998, 0]\ngoal = [0, 0.5]\n[grid]\ncells = 1\ncell_size = 3\n",
+     "{f}:1:9: start (1.4999999999999998, 0) is off the floor; expected x and z between -1.5 "
+     "and 1.5, exclusive"),
     ("a goal off a smaller floor",
      b"start = [0, 0]\ngoal = [12, 0]\n[grid]\ncells = 4\ncell_size = 5\n",
      "{f}:2:8: goal (12, 0) is off the floor; expected x and z between -10 and 10, exclusive"),
