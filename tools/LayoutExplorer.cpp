@@ -1,7 +1,9 @@
 #include "tools/LayoutExplorer.h"
 
-#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/BallMotion.h"
 #include "app/DistanceMap.h"
@@ -70,7 +72,8 @@ void reportPlan(std::ostream& out, const Trajectories& t) {
         out << "The goal stands in a wall: its cell " << cellName(g)
             << " is blocked, so no cell has a distance.\n";
     } else if (s.i == g.i && s.j == g.j) {
-        out << "The start and the goal share cell " << cellName(s) << ".\n";
+        out << "The start and the goal share cell " << cellName(s)
+            << ": the planning counts it as the start's, so no cell has a distance.\n";
     } else if (!grid.at(s.i, s.j).blocked && grid.at(s.i, s.j).distance == -1) {
         out << "The goal cell " << cellName(g) << " cannot be reached from the start's cell "
             << cellName(s) << ": the start keeps distance -1.\n";
