@@ -58,5 +58,4 @@ void planDistanceMap(GridMap& map, WavefrontQueue& queue, World& world, TimerSer
 // goal cell.
 std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
                                          const fk_Vector& start, const fk_Vector& goal,
-                                         TimerServices& timer, std::ostream& text,
-                                         FILE* formatted);
+                                         TimerServices& timer, std::ostream& text, FILE* formatted);

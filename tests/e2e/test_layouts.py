@@ -109,7 +109,8 @@ BAD_LAYOUTS = [
 
 REPORT = re.compile(
     r"^(?P<mode>seek|descent): +(?:"
-    r"reached the goal cell after (?P<arrived>\d+) pass(?:es)? \(.*\) at \((?P<ax>\S+), (?P<az>\S+)\)"
+    r"reached the goal cell after (?P<arrived>\d+) pass(?:es)? \(.*\) "
+    r"at \((?P<ax>\S+), (?P<az>\S+)\)"
     r"|stuck at \((?P<sx>\S+), (?P<sz>\S+)\) after (?P<stuck>\d+) pass(?:es)?, .* from the goal"
     r")$", re.M)
 
@@ -250,10 +251,10 @@ class Plots(unittest.TestCase):
             self.assertEqual(struct.unpack(">II", head[16:24]), (740, 930))
 
     def test_an_unwritable_plot_is_reported_with_exit_code_1(self):
-        done = run(EXPLORER, os.path.join(EXAMPLES, "open-floor.toml"), "--plot",
-                   "/nonexistent-folder/plot.svg")
+        plot = "/nonexistent-folder/plot.svg"
+        done = run(EXPLORER, os.path.join(EXAMPLES, "open-floor.toml"), "--plot", plot)
         self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stderr, b"layout_explorer: cannot write /nonexistent-folder/plot.svg\n")
+        self.assertEqual(done.stderr.decode(), f"layout_explorer: cannot write {plot}\n")
 
 
 if __name__ == "__main__":
