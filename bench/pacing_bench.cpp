@@ -111,13 +111,19 @@ class RecordingTimer : public TimerServices {
     }
     void Sleep(uint32_t ms) override {
         ++sleeps;
+        ++polls;
         system_.Sleep(ms);
+    }
+    bool sleepUntil(uint32_t tick) override {
+        ++sleeps;
+        return system_.sleepUntil(tick);
     }
     void timeBeginPeriod(uint32_t ms) override { system_.timeBeginPeriod(ms); }
     void timeEndPeriod(uint32_t ms) override { system_.timeEndPeriod(ms); }
 
     std::vector<uint32_t> readings;
-    long sleeps = 0;
+    long sleeps = 0;  // wake-ups of either kind
+    long polls = 0;   // of them, Sleep(1)
 
   private:
     TimerServices& system_ = systemTimerServices();
