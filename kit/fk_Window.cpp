@@ -2,7 +2,35 @@
 
 #include <FL/Fl.H>
 
+#include <iterator>
+
 #include "kit/fk_Scene.h"
+
+namespace {
+
+// The special keys the window follows and FLTK's names for them, in the order of pressed_.
+struct SpecialKey {
+    fk_SpecialKey key;
+    int keysym;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {FK_SHIFT_R, FL_Shift_R}, {FK_SHIFT_L, FL_Shift_L}, {FK_ENTER, FL_Enter}};
+
+int indexOfKeysym(int keysym) {
+    for (int i = 0; i < static_cast<int>(std::size(kSpecialKeys)); ++i) {
+        if (kSpecialKeys[i].keysym == keysym) return i;
+    }
+    return -1;
+}
+
+int indexOfKey(fk_SpecialKey key) {
+    for (int i = 0; i < static_cast<int>(std::size(kSpecialKeys)); ++i) {
+        if (kSpecialKeys[i].key == key) return i;
+    }
+    return -1;
+}
+
+}  // namespace
 
 fk_Window::fk_Window(int x, int y, int w, int h, const char* name)
     : Fl_Gl_Window(x, y, w, h, name) {
@@ -34,6 +62,17 @@ int fk_Window::handle(int event) {
             return 1;
         case FL_LEAVE:
             return 1;
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            // Taking the focus brings the key events here rather than to the top-level window.
+            return 1;
+        case FL_KEYDOWN:
+        case FL_KEYUP: {
+            const int i = indexOfKeysym(Fl::event_key());
+            if (i < 0) return Fl_Gl_Window::handle(event);  // other keys go on as shortcuts
+            pressed_[i] = event == FL_KEYDOWN;
+            return 1;
+        }
         case FL_MOUSEWHEEL:
             mouseX_ = Fl::event_x();
             mouseY_ = Fl::event_y();
@@ -69,13 +108,14 @@ int fk_Window::getMouseWheelStatus() {
 
 bool fk_Window::getSpecialKeyStatus(fk_SpecialKey key, bool insideOnly) {
     if (insideOnly && !pointerInside()) return false;
-    switch (key) {
-        case FK_SHIFT_R:
-            return Fl::get_key(FL_Shift_R) != 0;
-        case FK_SHIFT_L:
-            return Fl::get_key(FL_Shift_L) != 0;
-        case FK_ENTER:
-            return Fl::get_key(FL_Enter) != 0;
-    }
-    return false;
+    const int i = indexOfKey(key);
+    if (i < 0) return false;
+    // A key pressed here and released while the focus was elsewhere sent its release to
+    // another window; FLTK's keymap shows it once the focus or the pointer is back.
+    if (pressed_[i] && !toolkitKeyDown(kSpecialKeys[i].keysym)) pressed_[i] = false;
+    return pressed_[i];
+}
+
+bool fk_Window::toolkitKeyDown(int keysym) const {
+    return Fl::event_key(keysym) != 0;
 }

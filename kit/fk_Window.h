@@ -8,7 +8,8 @@
 class fk_Scene;
 
 // The kit's drawing window: an OpenGL window placed in the current FLTK group that
-// draws its scene and answers the input queries from FLTK's event state.
+// draws its scene and answers the input queries from FLTK's event state. It takes the
+// keyboard focus, and its special keys follow only the key events that came to it.
 class fk_Window : public Fl_Gl_Window, public fk_Input {
   public:
     fk_Window(int x, int y, int w, int h, const char* name = "FK Window");
@@ -32,6 +33,11 @@ class fk_Window : public Fl_Gl_Window, public fk_Input {
     void draw() override;
     int handle(int event) override;
 
+    // Whether FLTK still counts the key as down. FLTK keeps this from the key events and the
+    // keymap notifications the program has processed, without asking the display; the keymap
+    // that follows every focus or pointer entry tells of a release made elsewhere.
+    virtual bool toolkitKeyDown(int keysym) const;
+
   private:
     bool pointerInside() const;
 
@@ -40,4 +46,7 @@ class fk_Window : public Fl_Gl_Window, public fk_Input {
     bool drawnOnce_ = false;
     int mouseX_ = 0, mouseY_ = 0;
     int wheel_ = 0;
+    // Per special key (right Shift, left Shift, Enter): its press came to this window and no
+    // release has been seen since.
+    bool pressed_[3] = {};
 };
