@@ -59,11 +59,11 @@ class PassProbes:
             known = [e for e, a in self.events.items() if a == address]
             if not known:
                 # By address: perf finds no local (anonymous-namespace) symbol by name.
-                spec = f"{self.group}:{self.group}_{event}=0x{address.lstrip('0')}"
-                added = subprocess.run(["perf", "probe", "-x", binary, "-a", spec],
+                point = f"{self.group}:{self.group}_{event}=0x{address.lstrip('0')}"
+                added = subprocess.run(["perf", "probe", "-x", binary, "-a", point],
                                        capture_output=True, text=True)
                 if added.returncode != 0:
-                    raise SystemExit(f"perf probe {spec}: {added.stderr}")
+                    raise SystemExit(f"perf probe {point}: {added.stderr}")
             self.events[event] = address
         self.alias = {e: next(k for k, a in self.events.items() if a == addr)
                       for e, addr in self.events.items()}

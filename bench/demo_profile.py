@@ -92,11 +92,11 @@ def address(binary, nm, name):
     return found.group(1)
 
 
-def probe(binary, spec):
-    r = subprocess.run(["perf", "probe", "-x", binary, "-a", spec], capture_output=True,
+def probe(binary, point):
+    r = subprocess.run(["perf", "probe", "-x", binary, "-a", point], capture_output=True,
                        text=True)
     if r.returncode != 0:
-        raise SystemExit(f"perf probe {spec}: {r.stderr}")
+        raise SystemExit(f"perf probe {point}: {r.stderr}")
 
 
 def main():

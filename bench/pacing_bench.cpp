@@ -386,11 +386,10 @@ void report(const Result& r) {
     std::printf("  passes per second  %.3f  (%zu passes over %.3f s after the first second)\n",
                 f.rate, f.ratePasses, f.rateSpan);
     std::printf("  drawn / skipped    %ld / %ld\n", f.drawn, f.skipped);
-    std::printf("  lateness ms        p50 %.3f  p99 %.3f  max %.3f  (%zu passes)\n", f.p50,
-                f.p99, f.max, f.latePasses);
+    std::printf("  lateness ms        p50 %.3f  p99 %.3f  max %.3f  (%zu passes)\n", f.p50, f.p99,
+                f.max, f.latePasses);
     std::printf("  CPU                %.3f s user+system over %.3f s = %.2f %% of one core\n",
-                double(r.cpu) / kNanosPerSecond, double(r.wall) / kNanosPerSecond,
-                f.cpuPercent);
+                double(r.cpu) / kNanosPerSecond, double(r.wall) / kNanosPerSecond, f.cpuPercent);
     std::printf("  sleeps per second  %.1f (of them 1 ms polls %.1f)   timer slack %ld ns\n",
                 f.wakeUps, f.polls, r.slack);
     if (r.sleeps > 0) std::printf("  CPU per wake-up    %.1f us\n", f.cpuPerWakeUs);
@@ -403,9 +402,8 @@ void report(const Result& r) {
 
 // One line a pacer per round; the columns of the summary.
 void reportLine(int round, const std::string& name, const Figures& f) {
-    std::printf("%5d  %-52s %8.3f %5ld/%-3ld %7.3f %7.3f %7.2f %8.1f %7.1f\n", round,
-                name.c_str(), f.rate, f.drawn, f.skipped, f.p99, f.max, f.cpuPercent, f.wakeUps,
-                f.otherLoad);
+    std::printf("%5d  %-52s %8.3f %5ld/%-3ld %7.3f %7.3f %7.2f %8.1f %7.1f\n", round, name.c_str(),
+                f.rate, f.drawn, f.skipped, f.p99, f.max, f.cpuPercent, f.wakeUps, f.otherLoad);
 }
 
 struct Spread {
@@ -443,8 +441,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--sequential") == 0) {
             sequential = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--rounds N] [--sequential]\n",
-                         argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds S] [--rounds N] [--sequential]\n", argv[0]);
             return 2;
         }
     }
