@@ -2,30 +2,25 @@
 
 #include <optional>
 
-void seekStep(World& world, const fk_Vector& target) {
-    fk_Model& ball = world.startBall;
+void seekStep(fk_Model& ball, double radius, ColliderSpan walls, const fk_Vector& target) {
     ball.glFocus(target);  // refused on the target itself: the ball keeps its heading
     ball.loTranslate(0.0, 0.0, -kBallStep);
-    for (OrientedBox& collider : world.colliders) {
+    for (OrientedBox& wall : walls) {
         fk_Vector push;
-        // Read afresh for each wall, so the second sees the first correction.
-        if (collider.pushOutSphere(ball.getPosition(), World::kBallRadius, &push)) {
+        // Read afresh for each wall, so the next sees the previous correction.
+        if (wall.pushOutSphere(ball.getPosition(), radius, &push)) {
             ball.glTranslate(-push);
         }
     }
 }
 
-void seekGoal(World& world) {
-    seekStep(world, world.goalBall.getPosition());
-}
-
 namespace {
 
 // The first of two neighbours along one axis that is on the grid, free and nearer the goal.
-std::optional<CellIndex> firstNearer(const GridMap& map, int32_t d, CellIndex a, CellIndex b) {
+std::optional<CellIndex> firstNearer(ConstGridView grid, int32_t d, CellIndex a, CellIndex b) {
     for (const CellIndex& c : {a, b}) {
-        if (GridMap::contains(c.i, c.j) && !map.at(c.i, c.j).blocked &&
-            map.at(c.i, c.j).distance < d) {
+        if (grid.contains(c.i, c.j) && !grid.at(c.i, c.j).blocked &&
+            grid.at(c.i, c.j).distance < d) {
             return c;
         }
     }
@@ -34,16 +29,28 @@ std::optional<CellIndex> firstNearer(const GridMap& map, int32_t d, CellIndex a,
 
 }  // namespace
 
-void descendDistanceMap(World& world, const GridMap& map) {
-    const fk_Vector p = world.startBall.getPosition();
-    const int32_t i = cellIndexOf(p.x), j = cellIndexOf(p.z);
-    if (!GridMap::contains(i, j)) return;
-    const int32_t d = map.at(i, j).distance;
+void descendStep(fk_Model& ball, double radius, ColliderSpan walls, ConstGridView grid) {
+    const CellIndex c = grid.geometry().cellAt(ball.getPosition());
+    if (!grid.contains(c.i, c.j)) return;
+    const int32_t d = grid.at(c.i, c.j).distance;
     if (d == -1) return;
 
     // A neighbour along z wins over one along x.
-    std::optional<CellIndex> choice = firstNearer(map, d, {i, j - 1}, {i, j + 1});
-    if (!choice) choice = firstNearer(map, d, {i - 1, j}, {i + 1, j});
+    std::optional<CellIndex> choice = firstNearer(grid, d, {c.i, c.j - 1}, {c.i, c.j + 1});
+    if (!choice) choice = firstNearer(grid, d, {c.i - 1, c.j}, {c.i + 1, c.j});
     if (!choice) return;  // always so in the goal cell
-    seekStep(world, cellCenter(choice->i, choice->j));
+    seekStep(ball, radius, walls, grid.geometry().cellCenter(choice->i, choice->j));
+}
+
+bool inGoalCell(ConstGridView grid, const fk_Vector& p) {
+    const CellIndex c = grid.geometry().cellAt(p);
+    return grid.contains(c.i, c.j) && grid.at(c.i, c.j).distance == 0;
+}
+
+void seekGoal(World& world) {
+    seekStep(world.startBall, World::kBallRadius, world.colliders, world.goalBall.getPosition());
+}
+
+void descendDistanceMap(World& world, const GridMap& map) {
+    descendStep(world.startBall, World::kBallRadius, world.colliders, map.view());
 }

@@ -1,46 +1,38 @@
 #include "app/DistanceMap.h"
 
-std::optional<CellIndex> markOccupancy(GridMap& map, OrientedBox (&colliders)[2],
-                                       const fk_Vector& start, const fk_Vector& goal,
-                                       std::ostream& out) {
+std::optional<CellIndex> markCells(GridView grid, ColliderSpan walls, const fk_Vector& start,
+                                   const fk_Vector& goal) {
     std::optional<CellIndex> goalCell;
-    for (int32_t j = 0; j < kGridSize; ++j) {
-        for (int32_t i = 0; i < kGridSize; ++i) {
-            GridCell& cell = map.at(i, j);
+    for (int32_t j = 0; j < grid.size(); ++j) {
+        for (int32_t i = 0; i < grid.size(); ++i) {
+            GridCell& cell = grid.at(i, j);
             cell.distance = -1;
-            const fk_Vector p = cellCenter(i, j);
-            for (OrientedBox& collider : colliders) {
-                cell.blocked = collider.offsetTo(p).isZero();
-                if (cell.blocked) break;  // wall 0 is asked first
+            cell.blocked = false;
+            const fk_Vector p = grid.geometry().cellCenter(i, j);
+            for (OrientedBox& wall : walls) {
+                cell.blocked = wall.offsetTo(p).isZero();
+                if (cell.blocked) break;  // the first wall is asked first
             }
-            const char* symbol = ". ";
-            if (cell.blocked) {
-                symbol = "* ";
-            } else if (p == start) {
-                symbol = "S ";
-            } else if (p == goal) {
-                symbol = "G ";
+            // The start test comes first: a goal ball on the start cell is no goal.
+            if (!cell.blocked && !(p == start) && p == goal) {
                 cell.distance = 0;
                 goalCell = CellIndex{i, j};
             }
-            out << symbol;
         }
-        out << '\n' << std::flush;
     }
-    out << '\n' << std::flush;
     return goalCell;
 }
 
-void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal) {
+void propagateWavefront(GridView grid, WavefrontQueue& queue, CellIndex goal) {
     static const CellIndex kSteps[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     queue.push(goal);
     while (!queue.empty()) {
         const CellIndex c = queue.front();
-        const int32_t d = map.at(c.i, c.j).distance;
+        const int32_t d = grid.at(c.i, c.j).distance;
         for (const CellIndex& step : kSteps) {
             const CellIndex n{c.i + step.i, c.j + step.j};
-            if (!GridMap::contains(n.i, n.j)) continue;
-            GridCell& next = map.at(n.i, n.j);
+            if (!grid.contains(n.i, n.j)) continue;
+            GridCell& next = grid.at(n.i, n.j);
             if (next.blocked || next.distance != -1) continue;
             next.distance = d + 1;
             queue.push(n);
@@ -49,10 +41,56 @@ void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal) {
     }
 }
 
-void printDistanceMap(const GridMap& map, FILE* out) {
-    for (int32_t j = 0; j < kGridSize; ++j) {
-        for (int32_t i = 0; i < kGridSize; ++i) {
-            const GridCell& cell = map.at(i, j);
+std::optional<CellIndex> planDistances(GridView grid, ColliderSpan walls, const fk_Vector& start,
+                                       const fk_Vector& goal) {
+    const std::optional<CellIndex> goalCell = markCells(grid, walls, start, goal);
+    if (goalCell) {
+        WavefrontQueue queue;
+        propagateWavefront(grid, queue, *goalCell);
+    }
+    return goalCell;
+}
+
+std::optional<CellIndex> planDistances(GridMap& map, World& world) {
+    return planDistances(map.view(), world.colliders, world.startBall.getPosition(),
+                         world.goalBall.getPosition());
+}
+
+void printOccupancy(ConstGridView grid, const fk_Vector& start, std::ostream& out) {
+    for (int32_t j = 0; j < grid.size(); ++j) {
+        for (int32_t i = 0; i < grid.size(); ++i) {
+            const GridCell& cell = grid.at(i, j);
+            // The marks tell all but the start cell, whose distance is -1 like any other's.
+            const char* symbol = ". ";
+            if (cell.blocked) {
+                symbol = "* ";
+            } else if (grid.geometry().cellCenter(i, j) == start) {
+                symbol = "S ";
+            } else if (cell.distance == 0) {
+                symbol = "G ";
+            }
+            out << symbol;
+        }
+        out << '\n' << std::flush;
+    }
+    out << '\n' << std::flush;
+}
+
+std::optional<CellIndex> markOccupancy(GridMap& map, ColliderSpan walls, const fk_Vector& start,
+                                       const fk_Vector& goal, std::ostream& out) {
+    const std::optional<CellIndex> goalCell = markCells(map.view(), walls, start, goal);
+    printOccupancy(map.view(), start, out);
+    return goalCell;
+}
+
+void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal) {
+    propagateWavefront(map.view(), queue, goal);
+}
+
+void printDistanceMap(ConstGridView grid, FILE* out) {
+    for (int32_t j = 0; j < grid.size(); ++j) {
+        for (int32_t i = 0; i < grid.size(); ++i) {
+            const GridCell& cell = grid.at(i, j);
             if (cell.blocked) {
                 std::fputs(" * ", out);
             } else {
@@ -61,6 +99,10 @@ void printDistanceMap(const GridMap& map, FILE* out) {
         }
         std::fputs("\n", out);
     }
+}
+
+void printDistanceMap(const GridMap& map, FILE* out) {
+    printDistanceMap(map.view(), out);
 }
 
 void planDistanceMap(GridMap& map, WavefrontQueue& queue, World& world, TimerServices& timer,

@@ -6,25 +6,48 @@
 #include <ostream>
 #include <queue>
 
+#include "app/ColliderSpan.h"
 #include "app/GridMap.h"
+#include "app/GridView.h"
 #include "app/World.h"
 #include "platform/TimerServices.h"
 
 // First-in first-out cells of the breadth-first wavefront, one allocation per queued cell.
 using WavefrontQueue = std::queue<CellIndex, std::list<CellIndex>>;
 
-// Marks every cell whose centre lies inside a wall as blocked, gives the goal cell distance 0
-// and every other cell -1, and writes the grid ("* ", "S ", "G ", ". ") line by line.
-// Returns the goal cell, if a free cell holds the goal ball.
-std::optional<CellIndex> markOccupancy(GridMap& map, OrientedBox (&colliders)[2],
-                                       const fk_Vector& start, const fk_Vector& goal,
-                                       std::ostream& out);
+// ---- The silent planning core: no console, usable on any grid and any list of walls.
+
+// Marks every cell whose centre lies inside a wall as blocked (the walls asked in order) and
+// gives the goal cell distance 0 and every other cell -1. Returns the goal cell, if a free cell
+// that does not hold the start ball holds the goal ball.
+std::optional<CellIndex> markCells(GridView grid, ColliderSpan walls, const fk_Vector& start,
+                                   const fk_Vector& goal);
 
 // Breadth-first from the goal cell over the four edge neighbours: every free cell connected
 // to the goal gets its step count. The queue is empty again when it returns.
+void propagateWavefront(GridView grid, WavefrontQueue& queue, CellIndex goal);
+
+// Marks the cells and, given a goal cell, fills in the distances with a queue of its own.
+// Without a goal cell every distance stays -1. Returns the goal cell.
+std::optional<CellIndex> planDistances(GridView grid, ColliderSpan walls, const fk_Vector& start,
+                                       const fk_Vector& goal);
+// The same on the demo's grid from the world's walls and balls.
+std::optional<CellIndex> planDistances(GridMap& map, World& world);
+
+// ---- The program's planning stage: the core with its console output.
+
+// Writes the marked grid ("* ", "S ", "G ", ". ") line by line, each line flushed, then an
+// empty line.
+void printOccupancy(ConstGridView grid, const fk_Vector& start, std::ostream& out);
+
+// markCells, then printOccupancy.
+std::optional<CellIndex> markOccupancy(GridMap& map, ColliderSpan walls, const fk_Vector& start,
+                                       const fk_Vector& goal, std::ostream& out);
+
 void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal);
 
 // Writes the distances as "%02d " tokens, blocked cells as " * ", one line per j.
+void printDistanceMap(ConstGridView grid, FILE* out);
 void printDistanceMap(const GridMap& map, FILE* out);
 
 // The whole planning stage of the start-up: occupancy grid, timed wavefront, distance map.

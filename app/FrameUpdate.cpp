@@ -20,7 +20,7 @@ void FrameUpdate::run() {
     // could see a press that came in between and keep it as held, so that it never stepped.
     const bool enter = input_.getSpecialKeyStatus(FK_ENTER, false);
     if (enter && !previousEnter_) {
-        mode_ = mode_ == MODE_DESCEND_MAP ? MODE_REST : mode_ + 1;
+        mode_ = next(mode_);
     }
     previousEnter_ = enter;
 }

@@ -3,13 +3,11 @@
 #include <cstdint>
 
 #include "app/GridMap.h"
+#include "app/MotionMode.h"
 #include "app/World.h"
 #include "kit/fk_Input.h"
 #include "kit/fk_Model.h"
 #include "viewer/TrackballCamera.h"
-
-// Motion modes, stepped by Enter: rest → seek the goal → descend the map → rest.
-enum MotionMode : int32_t { MODE_REST = 0, MODE_SEEK_GOAL = 1, MODE_DESCEND_MAP = 2 };
 
 // The world update of one pass of the frame loop, free of the toolkit: tests drive it with
 // scripted input. The pass turns the light, lets the camera follow the mouse, moves the
@@ -24,7 +22,7 @@ class FrameUpdate {
 
     void run();
 
-    int32_t mode() const { return mode_; }
+    MotionMode mode() const { return mode_; }
 
   private:
     fk_Model& light_;
@@ -32,6 +30,6 @@ class FrameUpdate {
     World& world_;
     const GridMap& map_;
     fk_Input& input_;
-    int32_t mode_ = MODE_REST;
+    MotionMode mode_ = MODE_REST;
     bool previousEnter_ = false;
 };

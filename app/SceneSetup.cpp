@@ -9,15 +9,15 @@ void setUpLight(fk_Model& light, fk_Light& shape) {
     light.glFocus(-1.0, -1.0, -1.0);
 }
 
-void hookUpScene(fk_Scene& scene, fk_Model& camera, fk_Model& light, World& world,
-                 GuideObject& guide, fk_Window& view) {
+void enterIntoScene(fk_Scene& scene, fk_Model& camera, fk_Model& light, World& world) {
     scene.setBlendStatus(true);
     scene.setBGColor(0.5f, 0.5f, 0.5f);
     scene.entryCamera(&camera);
     scene.entryModel(&world.floor);
     scene.entryModel(&light);
-    guide.addToScene(&scene, GUIDE_GRID_XZ);
-    view.setScene(&scene);
+}
+
+void placeCamera(fk_Model& camera) {
     camera.glMoveTo(0.0, 60.0, 0.0);
     camera.glFocus(0.0, 0.0, 0.0);
     camera.glUpvec(0.0, 0.0, -1.0);

@@ -11,12 +11,12 @@ void World::build(fk_Scene& scene) {
         walls[k].setShape(&wallShape);
         walls[k].setMaterial(fk_Materials::Red);
         scene.entryModel(&walls[k]);
-        colliders[k].setSize(25.0, 5.0, 5.0);
+        colliders[k].setSize(kWallLength, kWallHeight, kWallThickness);
         colliders[k].attach(&walls[k]);
     }
     // The colliders read their wall's placement at every query, so they follow these moves.
     walls[0].glTranslate(-2.5, 0.0, -2.5);
-    walls[1].glRotateWithVec(0.0, 0.0, 0.0, fk_Y, 1.5707963267948966);
+    walls[1].glRotateWithVec(0.0, 0.0, 0.0, fk_Y, fk_HalfPi);
     walls[1].glTranslate(12.5, 0.0, 2.5);
 
     startBall.setShape(&ballShape);

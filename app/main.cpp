@@ -7,51 +7,33 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/DemoScene.h"
+#include "app/DemoWindow.h"
 #include "app/DistanceMap.h"
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
 #include "app/GridMap.h"
-#include "app/SceneSetup.h"
-#include "app/World.h"
-#include "kit/fk_Light.h"
-#include "kit/fk_Material.h"
-#include "kit/fk_Model.h"
-#include "kit/fk_Scene.h"
-#include "kit/fk_Window.h"
-#include "viewer/FrameRateController.h"
-#include "viewer/GuideObject.h"
-#include "viewer/TrackballCamera.h"
+#include "platform/TimerServices.h"
 
 int main() {
     // Set-up: every object lives until the end, created in this order, destroyed in reverse.
     Fl_Window top(512, 512, "FK TEST");
-    fk_Model camera;
-    fk_Model light;
-    fk_Light lightShape(FK_PARALLEL_LIGHT);
-    fk_Scene scene;
-    fk_Window view(0, 0, 512, 512, "FK Window");
-    FrameRateController pacer(60, true);
-    GuideObject guide;
-    TrackballCamera trackball(view, camera);
-    World world;
+    DemoScene<DemoWindow<>> demo;  // inside the top-level window's group
     top.end();
-
-    fk_InitMaterial();
-    setUpLight(light, lightShape);
-    world.build(scene);
+    demo.build();
 
     // Planning: the occupancy grid and the distance map, printed before anything is shown.
     GridMap map;
     WavefrontQueue queue;
-    planDistanceMap(map, queue, world, systemTimerServices(), std::cout, stdout);
+    planDistanceMap(map, queue, demo.world, systemTimerServices(), std::cout, stdout);
 
     // Hook-up and display.
-    hookUpScene(scene, camera, light, world, guide, view);
+    demo.hookUp();
     top.show();
-    view.show();
+    demo.viewer.view.show();
 
     // Loop, then tear-down in reverse order of creation as the locals go out of scope.
-    FrameUpdate update(light, trackball, world, map, view);
-    runFrameLoop(top, view, pacer, update);
+    FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, demo.viewer.view);
+    runFrameLoop(top, demo.viewer.view, demo.viewer.pacer, update);
     return 0;
 }

@@ -9,24 +9,18 @@
 #include <GL/gl.h>
 #include <time.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
+#include "app/DemoScene.h"
+#include "app/DemoWindow.h"
 #include "app/DistanceMap.h"
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
-#include "app/SceneSetup.h"
-#include "app/World.h"
-#include "kit/fk_Light.h"
-#include "kit/fk_Material.h"
+#include "bench/Percentile.h"
 #include "kit/fk_Window.h"
-#include "viewer/FrameRateController.h"
-#include "viewer/GuideObject.h"
-#include "viewer/TrackballCamera.h"
 
 namespace {
 
@@ -55,12 +49,6 @@ class TimedWindow : public fk_Window {
     }
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 void closeWindow(void* window) {
     static_cast<Fl_Window*>(window)->hide();
 }
@@ -71,33 +59,21 @@ int main(int argc, char** argv) {
     double seconds = 10.0;
     if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) seconds = std::atof(argv[2]);
 
-    // The program's set-up, in its order.
+    // The program's set-up, planning (silent here) and hook-up, in its order.
     Fl_Window top(512, 512, "FK TEST");
-    fk_Model camera, light;
-    fk_Light lightShape(FK_PARALLEL_LIGHT);
-    fk_Scene scene;
-    TimedWindow view(0, 0, 512, 512, "FK Window");
-    FrameRateController pacer(60, true);
-    GuideObject guide;
-    TrackballCamera trackball(view, camera);
-    World world;
+    DemoScene<DemoWindow<TimedWindow>> demo;
     top.end();
-    fk_InitMaterial();
-    setUpLight(light, lightShape);
-    world.build(scene);
+    demo.build();
     GridMap map;
-    WavefrontQueue queue;
-    FILE* discard = std::fopen("/dev/null", "w");
-    std::ostringstream text;
-    planDistanceMap(map, queue, world, systemTimerServices(), text, discard);
-    std::fclose(discard);
-    hookUpScene(scene, camera, light, world, guide, view);
+    planDistances(map, demo.world);
+    demo.hookUp();
     top.show();
-    view.show();
+    demo.viewer.view.show();
 
-    FrameUpdate update(light, trackball, world, map, view);
+    TimedWindow& view = demo.viewer.view;
+    FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, view);
     Fl::add_timeout(seconds, closeWindow, &top);
-    runFrameLoop(top, view, pacer, update);
+    runFrameLoop(top, view, demo.viewer.pacer, update);
 
     std::printf("first picture %.1f ms after start\n", view.firstPictureMs);
     std::printf("drawings %zu in %.0f s; draw time p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",

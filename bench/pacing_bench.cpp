@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Percentile.h"
 #include "platform/TimerServices.h"
 #include "viewer/FrameRateController.h"
 
@@ -323,12 +324,8 @@ long cores() {
     return n > 0 ? n : 1;
 }
 
-double percentileMs(std::vector<int64_t> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    size_t rank = size_t(p * double(v.size()) + 0.999999);  // nearest rank
-    rank = std::min(std::max<size_t>(rank, 1), v.size());
-    return double(v[rank - 1]) / kNanosPerMilli;
+double percentileMs(const std::vector<int64_t>& nanos, double p) {
+    return percentile(std::vector<double>(nanos.begin(), nanos.end()), p) / kNanosPerMilli;
 }
 
 // The figures of one pacer in one run.

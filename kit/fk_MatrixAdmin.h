@@ -5,6 +5,9 @@
 // Axis selector of the rotation about a line through a point.
 enum fk_Axis { fk_X = 0, fk_Y = 1, fk_Z = 2 };
 
+// A quarter turn, π/2 radians.
+constexpr double fk_HalfPi = 1.5707963267948966;
+
 // The placement of an object: a position and an orthonormal frame given by the
 // direction vector (forward, local -z) and the up vector (local +y); local +x is
 // direction × up. No object has a parent, so every value is a world value.

@@ -7,4 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
 bash "$root/scripts/build.sh"
+export PYTHONPATH="$root/pylib" PYTHONDONTWRITEBYTECODE=1  # the toolkit that drives the demo
 exec /usr/bin/python3 "$root/tests/soak/soak.py" "$build/app/planning_demo"

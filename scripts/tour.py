@@ -6,9 +6,10 @@ folder, closes the demo as a window manager would and says where the pictures ar
 waits for what the picture shows (the first picture, the ball at rest, the camera settled),
 never for a fixed time.
 
-    /usr/bin/python3 scripts/tour.py [--demo PATH] [--out DIR] [--docs] [--no-gif]
+    PYTHONPATH=pylib /usr/bin/python3 scripts/tour.py [--demo PATH] [--out DIR] [--docs] [--no-gif]
 
---docs also writes the README's pictures into docs/images/.
+--docs also writes the README's pictures into docs/images/. scripts/run-demo.sh runs it with
+the end-to-end toolkit (pylib/harness.py) on PYTHONPATH.
 """
 
 import argparse
@@ -20,21 +21,15 @@ import sys
 import tempfile
 import time
 
+from harness import (GOAL_CELL_WORLD, SIZE_PX, TRAVEL_S, DemoSession, Track, inside,
+                     pixel_to_world)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.dont_write_bytecode = True  # keep tests/e2e free of __pycache__
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-
-from harness import PIXELS_PER_UNIT, SIZE, DemoSession, wait_until  # noqa: E402
-
-TRAVEL = 90.0  # seconds allowed for a mode's run across the floor (some 20 s when idle)
-STILL_FOR = 0.5  # seconds without movement that count as having stopped
-BALL_BOX = 40  # pixels: half the side of a box round the ball (its radius is 23 pixels)
-STILL_PIXELS = 12  # pixels that may change round a ball at rest; a 1-pixel creep changes 90
-# World x0, z0, x1, z1 of the goal cell, with room for a ball that has only just entered it
-# and whose centre, two units up, looks a little further out.
-GOAL_CELL = (5.0 - 1.5, 5.0 - 1.5, 10.0 + 1.5, 10.0 + 1.5)
-FRAME_EVERY = 0.5  # seconds between the GIF's frames, taken from the screenshots
-DRAG_STEP = 4  # pixels per pointer step while the camera drag starts
+# Round the goal cell, still inside it: a ball that has only just entered it, whose centre,
+# two units up, looks a little further out.
+ENTERED_WORLD = 1.5
+FRAME_EVERY_S = 0.5  # between the GIF's frames, taken from the screenshots
+DRAG_STEP_PX = 4  # per pointer step while the camera drag starts
 
 # The README's pictures: docs/images/<name> from the tour's picture of the same step.
 DOCS = {
@@ -49,13 +44,8 @@ def say(text):
     print(text, flush=True)
 
 
-def pixel_to_world(x, y):
-    """Where a pixel of the top view lies on the floor: the inverse of harness.world_to_pixel."""
-    return (x - 256) / PIXELS_PER_UNIT, (y - 256) / PIXELS_PER_UNIT
-
-
 class TourSession(DemoSession):
-    """A demo session that keeps every FRAME_EVERY seconds one of its screenshots as a frame."""
+    """A demo session that keeps every FRAME_EVERY_S seconds one of its screenshots as a frame."""
 
     def __init__(self, *args, **kwargs):
         super().__init__(*args, **kwargs)
@@ -64,59 +54,13 @@ class TourSession(DemoSession):
     def screenshot(self):
         image = super().screenshot()
         now = time.monotonic()
-        if not self.frames or now - self.frames[-1][0] >= FRAME_EVERY:
+        if not self.frames or now - self.frames[-1][0] >= FRAME_EVERY_S:
             self.frames.append((now, image))
         return image
 
     def keep_frame(self, image):
         """Makes sure a step's picture is in the GIF, however recent the last frame is."""
         self.frames.append((time.monotonic(), image))
-
-
-class Ball:
-    """The green ball, followed from screenshot to screenshot by its lit side.
-
-    The lit side's centre circles a few pixels as the light revolves, too much to tell a ball
-    that creeps along a wall from one at rest. At rest, though, the pixels round it that are
-    neither floor, grid line nor wall top stay the same, whatever the light does to the balls.
-    """
-
-    def __init__(self, image):
-        self.samples = []  # (time, lit side's centre, screenshot), the last second or so
-        self.last = None
-        self.see(image)
-        self.start = self.last
-
-    def see(self, image):
-        centre = None
-        if self.last is not None:  # look near where it was first: far cheaper
-            x, y = self.last
-            centre = image.centroid({"green"}, (x - 60, y - 60, x + 60, y + 60))
-        if centre is None:
-            centre = image.centroid({"green"})
-        if centre is not None:
-            now = time.monotonic()
-            self.last = centre
-            self.samples = [s for s in self.samples if s[0] > now - 2 * STILL_FOR]
-            self.samples.append((now, centre, image))
-        return centre
-
-    def moved(self, pixels):
-        return self.last is not None and math.dist(self.start, self.last) > pixels
-
-    def still(self):
-        """True when the ball's surroundings have not changed for STILL_FOR seconds."""
-        if not self.samples:
-            return False
-        now, (x, y), image = self.samples[-1]
-        earlier = [s[2] for s in self.samples if s[0] <= now - STILL_FOR]
-        if not earlier:
-            return False
-        box = (x - BALL_BOX, y - BALL_BOX, x + BALL_BOX, y + BALL_BOX)
-        background = {"yellow", "grey", "red"}
-        then = set(earlier[-1].find(background, box))
-        changed = then.symmetric_difference(image.find(background, box))
-        return len(changed) <= STILL_PIXELS
 
 
 def shape_of(image):
@@ -152,11 +96,7 @@ class Tour:
 
     def press_enter(self, ball, what):
         """Holds Enter until the ball moves: the demo steps its mode once per press."""
-        self.demo.key_down("Return")
-        try:
-            self.demo.wait_for_picture(lambda image: ball.see(image) and ball.moved(6), what)
-        finally:
-            self.demo.key_up("Return")
+        self.demo.hold_key_until("Return", lambda image: ball.see(image) and ball.moved(6), what)
 
     def run(self):
         demo = self.demo
@@ -166,27 +106,25 @@ class Tour:
                   "the green start ball, the blue goal ball")
         demo.focus()
 
-        ball = Ball(first)
+        ball = Track("green", first)
         began = time.monotonic()
         self.press_enter(ball, "the ball to start seeking the goal")
-        image = demo.wait_for_picture(lambda im: ball.see(im) and ball.moved(20) and ball.still(),
-                                      "the seeking ball to stop", TRAVEL)
-        x, z = pixel_to_world(*ball.last)
+        image = demo.wait_for_picture(
+            lambda im: ball.see(im) and ball.moved(20) and ball.surroundings_still(),
+            "the seeking ball to stop", TRAVEL_S)
+        x, z = pixel_to_world(*ball.centre)
         self.save(image, "2-seek-stuck.png",
                   f"mode 1: seeking the goal — stuck behind the wall at about ({x:.0f}, {z:.0f}) "
                   f"after {time.monotonic() - began:.0f} s")
 
         def in_goal_cell(image):
-            if not (ball.see(image) and ball.still()):
-                return False
-            x, z = pixel_to_world(*ball.last)
-            x0, z0, x1, z1 = GOAL_CELL
-            return x0 <= x <= x1 and z0 <= z <= z1
+            return (ball.see(image) and ball.surroundings_still()
+                    and inside(pixel_to_world(*ball.centre), GOAL_CELL_WORLD, ENTERED_WORLD))
 
-        ball = Ball(image)
+        ball = Track("green", image)
         began = time.monotonic()
         self.press_enter(ball, "the ball to start descending the distance map")
-        image = demo.wait_for_picture(in_goal_cell, "the ball to rest in the goal cell", TRAVEL)
+        image = demo.wait_for_picture(in_goal_cell, "the ball to rest in the goal cell", TRAVEL_S)
         self.save(image, "3-descend-goal.png",
                   "mode 2: descending the distance map — round the wall's open end, "
                   f"resting in the goal cell after {time.monotonic() - began:.0f} s")
@@ -205,10 +143,6 @@ class Tour:
             f"the demo ended with exit code {code}")
         return code
 
-    def pointer_to(self, x, y):
-        left, top, _, _ = self.demo.window_rect()
-        self.demo.xdotool("mousemove", "--sync", str(left + x), str(top + y))
-
     def drag_right_button(self, up, right, before):
         """Drags with the right button from the centre, `up` and `right` pixels in all.
 
@@ -216,31 +150,21 @@ class Tour:
         button, so the pointer creeps in small steps until the view turns; at most one step
         is lost. Then it goes the rest of the way and the button comes up once the view holds.
         """
-        demo = self.demo
-        self.pointer_to(SIZE // 2, SIZE // 2)
-        demo.xdotool("mousedown", "3")
+        demo, centre = self.demo, SIZE_PX // 2
+        length = math.hypot(up, right)
+        step = (right / length * DRAG_STEP_PX, -up / length * DRAG_STEP_PX)
         try:
-            length = math.hypot(up, right)
-            ux, uy = right / length, -up / length
-            travelled = 0.0
-
-            def step_and_look():
-                nonlocal travelled
-                travelled += DRAG_STEP
-                self.pointer_to(round(SIZE // 2 + ux * travelled),
-                                round(SIZE // 2 + uy * travelled))
-                return shape_of(demo.screenshot()) != before
-
-            wait_until(lambda: travelled >= length or step_and_look(), "the view to turn")
-            self.pointer_to(SIZE // 2 + right, SIZE // 2 - up)
+            demo.drag_until([3], step, lambda image: shape_of(image) != before,
+                            "the view to turn")
+            demo.pointer_to(centre + right, centre - up)
             return wait_camera_settled(demo, before)
         finally:
-            demo.xdotool("mouseup", "3")
+            demo.release([3])
 
     def wheel_notch(self, before):
         """One notch away from the user (button 4): the camera steps toward what it looks at."""
-        self.pointer_to(SIZE // 2, SIZE // 2)
-        self.demo.xdotool("click", "4")
+        self.demo.pointer_to(SIZE_PX // 2, SIZE_PX // 2)
+        self.demo.click(4)
         return wait_camera_settled(self.demo, before)
 
 

@@ -2,36 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "app/DemoScene.h"
 #include "app/DistanceMap.h"
 #include "app/FrameUpdate.h"
-#include "kit/fk_Material.h"
 #include "tests/ScriptedInput.h"
+#include "viewer/TrackballCamera.h"
 
-// The demo's world, light, camera and distance map as the program sets them up, with one
-// pass's update driven by scripted input instead of a window.
+// The program's viewer with scripted input instead of a window.
+struct ScriptedViewer {
+    explicit ScriptedViewer(fk_Model& camera) : trackball(input, camera) {}
+    void hookUp(fk_Scene&) {}
+
+    ScriptedInput input;
+    TrackballCamera trackball;
+};
+
+// The demo's scene and distance map as the program sets them up, with one pass's update
+// driven by scripted input instead of a window.
 class DemoPassFixture : public testing::Test {
   protected:
     void SetUp() override {
-        fk_InitMaterial();
-        world.build(scene);
-        light.glFocus(-1, -1, -1);
-        camera.glMoveTo(0, 60, 0);
-        camera.glFocus(0, 0, 0);
-        camera.glUpvec(0, 0, -1);
-        std::ostringstream discard;
-        const auto goal = markOccupancy(map, world.colliders, world.startBall.getPosition(),
-                                        world.goalBall.getPosition(), discard);
-        propagateWavefront(map, queue, *goal);
+        demo.build();
+        planDistances(map, demo.world);
+        demo.hookUp();
     }
 
-    fk_Scene scene;
-    World world;
+    DemoScene<ScriptedViewer> demo;
     GridMap map;
-    WavefrontQueue queue;
-    fk_Model light, camera;
-    ScriptedInput input;
-    TrackballCamera trackball{input, camera};
+    World& world = demo.world;
+    fk_Model& light = demo.light;
+    fk_Model& camera = demo.camera;
+    ScriptedInput& input = demo.viewer.input;
+    TrackballCamera& trackball = demo.viewer.trackball;
     FrameUpdate update{light, trackball, world, map, input};
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "app/BallMotion.h"
@@ -17,10 +16,7 @@ class BallMotionTest : public testing::Test {
     void SetUp() override {
         fk_InitMaterial();
         world.build(scene);
-        std::ostringstream discard;
-        const auto goal = markOccupancy(map, world.colliders, world.startBall.getPosition(),
-                                        world.goalBall.getPosition(), discard);
-        propagateWavefront(map, queue, *goal);
+        planDistances(map, world);
     }
 
     CellIndex ballCell() const {
@@ -31,7 +27,6 @@ class BallMotionTest : public testing::Test {
     fk_Scene scene;
     World world;
     GridMap map;
-    WavefrontQueue queue;
 };
 
 TEST_F(BallMotionTest, DescentGoesAroundTheWallIntoTheGoalCell) {

@@ -11,6 +11,7 @@
 #include "app/GridMap.h"
 #include "app/World.h"
 #include "kit/fk_Material.h"
+#include "tests/FileText.h"
 
 namespace {
 
@@ -36,14 +37,7 @@ const char* const kDemoMap =
     "07 06 05 04 03 02 03 04 \n";
 
 std::string mapText(const GridMap& map) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    printDistanceMap(map, out);
-    std::fclose(out);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return fileText([&](FILE* out) { printDistanceMap(map, out); });
 }
 
 // A clock that advances 3 ms at every reading, so the timing line is predictable.

@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GridMap.h"
+
 namespace {
 
 constexpr double kScale = 15.0;  // pixels per world unit
 constexpr double kLeft = 70.0;   // picture x of world x = -20
 constexpr double kTop = 110.0;   // picture y of world z = -20
-constexpr double kHalfFloor = 20.0;
-constexpr double kCell = 5.0;
+// The grid covers the floor.
+constexpr double kHalfFloor = kDemoGeometry.halfWidth();
+constexpr double kSide = 2.0 * kHalfFloor * kScale;  // the floor's side in pixels
+constexpr double kBottom = kTop + kSide;
+constexpr double kCellPx = kCellSize * kScale;
+constexpr double kLegendTop = kBottom + 42;
 constexpr double kWidth = 740.0;
 constexpr double kHeight = 930.0;
 
@@ -91,20 +97,15 @@ void hatch(std::ostream& out, double x, double y, double side, const char* colou
     }
 }
 
-}  // namespace
-
-PlotPoint plotPoint(const fk_Vector& p) {
-    return {kLeft + (p.x + kHalfFloor) * kScale, kTop + (p.z + kHalfFloor) * kScale};
+// Calls visit(cell, centre in the picture) for every cell, line by line as the console prints.
+template <class Visit>
+void forEachCell(const GridMap& map, Visit visit) {
+    for (int32_t j = 0; j < kGridSize; ++j) {
+        for (int32_t i = 0; i < kGridSize; ++i) visit(map.at(i, j), plotPoint(cellCenter(i, j)));
+    }
 }
 
-std::string trajectorySvg(const Trajectories& t) {
-    std::ostringstream out;
-    const double side = 2.0 * kHalfFloor * kScale;
-    const double bottom = kTop + side;
-    const double cellPx = kCell * kScale;
-    const int seekPasses = t.seek.empty() ? 0 : int(t.seek.size()) - 1;
-    const int descentPasses = t.descent.empty() ? 0 : int(t.descent.size()) - 1;
-
+void heading(std::ostream& out) {
     // No stroke unless asked for: ImageMagick's own SVG renderer outlines shapes otherwise.
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
@@ -117,39 +118,40 @@ std::string trajectorySvg(const Trajectories& t) {
     text(out, kWidth / 2, 66,
          "The start ball's position pass by pass, seen from above (+x right, +z down)",
          "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
+}
 
-    // Floor, goal cell and grid lines.
-    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(side)
-        << "\" height=\"" << num(side) << "\" fill=\"" << kFloorColour << "\"/>\n";
-    for (int32_t j = 0; j < kGridSize; ++j) {
-        for (int32_t i = 0; i < kGridSize; ++i) {
-            if (t.map.at(i, j).blocked || t.map.at(i, j).distance != 0) continue;
-            const PlotPoint c = plotPoint(cellCenter(i, j));
-            out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
-                << "\" width=\"" << num(cellPx) << "\" height=\"" << num(cellPx) << "\" fill=\""
-                << kGoalCellColour << "\"/>\n";
-        }
-    }
+// Floor, goal cell and grid lines.
+void floorAndGrid(std::ostream& out, const GridMap& map) {
+    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
+        << "\" height=\"" << num(kSide) << "\" fill=\"" << kFloorColour << "\"/>\n";
+    forEachCell(map, [&](const GridCell& cell, const PlotPoint& c) {
+        if (cell.blocked || cell.distance != 0) return;
+        out << "<rect x=\"" << num(c.x - kCellPx / 2) << "\" y=\"" << num(c.y - kCellPx / 2)
+            << "\" width=\"" << num(kCellPx) << "\" height=\"" << num(kCellPx) << "\" fill=\""
+            << kGoalCellColour << "\"/>\n";
+    });
     for (int k = 0; k <= kGridSize; ++k) {
-        const double at = k * cellPx;
+        const double at = k * kCellPx;
         out << "<line x1=\"" << num(kLeft + at) << "\" y1=\"" << num(kTop) << "\" x2=\""
-            << num(kLeft + at) << "\" y2=\"" << num(bottom)
+            << num(kLeft + at) << "\" y2=\"" << num(kBottom)
             << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n"
             << "<line x1=\"" << num(kLeft) << "\" y1=\"" << num(kTop + at) << "\" x2=\""
-            << num(kLeft + side) << "\" y2=\"" << num(kTop + at)
+            << num(kLeft + kSide) << "\" y2=\"" << num(kTop + at)
             << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n";
-        const std::string label = withMinus(std::to_string(int(-kHalfFloor + k * kCell)));
+        const std::string label = withMinus(std::to_string(int(-kHalfFloor + k * kCellSize)));
         text(out, kLeft + at, kTop - 10, label,
              "font-size=\"12\" fill=\"#777777\" text-anchor=\"middle\"");
         text(out, kLeft - 10, kTop + at + 4, label,
              "font-size=\"12\" fill=\"#777777\" text-anchor=\"end\"");
     }
-    text(out, kLeft + side + 24, kTop - 10, "x \u2192",
+    text(out, kLeft + kSide + 24, kTop - 10, "x \u2192",
          "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\"");
-    text(out, kLeft - 10, bottom + 22, "z \u2193",
+    text(out, kLeft - 10, kBottom + 22, "z \u2193",
          "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\" text-anchor=\"end\"");
+}
 
-    // The walls as their real rectangles; the cells they block striped over them.
+// The walls as their real rectangles; the cells they block striped over them.
+void walls(std::ostream& out, const Trajectories& t) {
     PlotPoint wallCentre[2];
     for (int k = 0; k < 2; ++k) {
         out << "<polygon fill=\"" << kWallColour << "\" points=\"";
@@ -160,13 +162,9 @@ std::string trajectorySvg(const Trajectories& t) {
         }
         out << "\"/>\n";
     }
-    for (int32_t j = 0; j < kGridSize; ++j) {
-        for (int32_t i = 0; i < kGridSize; ++i) {
-            if (!t.map.at(i, j).blocked) continue;
-            const PlotPoint c = plotPoint(cellCenter(i, j));
-            hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx, kHatchColour);
-        }
-    }
+    forEachCell(t.map, [&](const GridCell& cell, const PlotPoint& c) {
+        if (cell.blocked) hatch(out, c.x - kCellPx / 2, c.y - kCellPx / 2, kCellPx, kHatchColour);
+    });
     for (int k = 0; k < 2; ++k) {
         const std::string name = "wall " + std::to_string(k);
         const PlotPoint& c = wallCentre[k];
@@ -175,19 +173,19 @@ std::string trajectorySvg(const Trajectories& t) {
         text(out, c.x, c.y + 5, name,
              "font-size=\"14\" font-weight=\"bold\" fill=\"#ffffff\" text-anchor=\"middle\"");
     }
+}
 
-    // The balls, then the distance of every free cell on top.
+// The balls, then the distance of every free cell on top.
+void ballsAndDistances(std::ostream& out, const Trajectories& t) {
     ball(out, plotPoint(t.start), t.ballRadius * kScale, kStartTint, kStartColour);
     ball(out, plotPoint(t.goal), t.ballRadius * kScale, kGoalTint, kGoalColour);
-    for (int32_t j = 0; j < kGridSize; ++j) {
-        for (int32_t i = 0; i < kGridSize; ++i) {
-            const GridCell& cell = t.map.at(i, j);
-            if (cell.blocked) continue;
-            const PlotPoint c = plotPoint(cellCenter(i, j));
-            text(out, c.x, c.y + 6, std::to_string(cell.distance), kNumberStyle);
-        }
-    }
+    forEachCell(t.map, [&](const GridCell& cell, const PlotPoint& c) {
+        if (!cell.blocked) text(out, c.x, c.y + 6, std::to_string(cell.distance), kNumberStyle);
+    });
+}
 
+// Both paths with their ends marked, then the floor's frame over them.
+void paths(std::ostream& out, const Trajectories& t) {
     polyline(out, "seek-path", t.seek, kSeekColour);
     polyline(out, "descent-path", t.descent, kDescentColour);
     if (!t.seek.empty()) {
@@ -203,12 +201,13 @@ std::string trajectorySvg(const Trajectories& t) {
         text(out, q.x - 10, q.y + 26, "in the goal cell at " + where(t.descent.back()),
              "font-size=\"13\" font-weight=\"bold\" fill=\"#5a2d7c\" text-anchor=\"end\"");
     }
-    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(side)
-        << "\" height=\"" << num(side) << "\" fill=\"none\" stroke=\"#8a7c5c\""
+    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
+        << "\" height=\"" << num(kSide) << "\" fill=\"none\" stroke=\"#8a7c5c\""
         << " stroke-width=\"1.5\"/>\n";
+}
 
-    // Legend: two columns under the floor.
-    const double legendTop = bottom + 42;
+// Legend: two columns under the floor.
+void legend(std::ostream& out) {
     const double column[2] = {kLeft + 10, kLeft + 380};
     const char* const itemStyle = "font-size=\"14\" fill=\"#333333\"";
     auto lineItem = [&](double x, double y, const char* colour, const std::string& label) {
@@ -228,20 +227,24 @@ std::string trajectorySvg(const Trajectories& t) {
         ball(out, {x + 17, y - 5}, 11, tint, colour);
         text(out, x + 46, y, label, itemStyle);
     };
-    lineItem(column[0], legendTop, kSeekColour, "seek the goal (mode 1)");
-    lineItem(column[0], legendTop + 28, kDescentColour, "descend the distance map (mode 2)");
-    out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(legendTop + 51)
+    lineItem(column[0], kLegendTop, kSeekColour, "seek the goal (mode 1)");
+    lineItem(column[0], kLegendTop + 28, kDescentColour, "descend the distance map (mode 2)");
+    out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(kLegendTop + 51)
         << "\" r=\"6\" fill=\"#555555\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
-    text(out, column[0] + 46, legendTop + 56, "where a path ends", itemStyle);
-    text(out, column[0] + 17, legendTop + 90, "7", kNumberStyle);
-    text(out, column[0] + 46, legendTop + 84, "steps to the goal cell", itemStyle);
-    circleItem(column[1], legendTop, kStartTint, kStartColour, "start ball");
-    circleItem(column[1], legendTop + 28, kGoalTint, kGoalColour, "goal ball");
-    boxItem(column[1], legendTop + 56, false, "wall");
-    boxItem(column[1], legendTop + 84, true, "blocked cell (centre in a wall)");
+    text(out, column[0] + 46, kLegendTop + 56, "where a path ends", itemStyle);
+    text(out, column[0] + 17, kLegendTop + 90, "7", kNumberStyle);
+    text(out, column[0] + 46, kLegendTop + 84, "steps to the goal cell", itemStyle);
+    circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
+    circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
+    boxItem(column[1], kLegendTop + 56, false, "wall");
+    boxItem(column[1], kLegendTop + 84, true, "blocked cell (centre in a wall)");
+}
 
-    // Caption with the pass counts.
-    const double captionTop = legendTop + 124;
+// Caption with the pass counts.
+void caption(std::ostream& out, const Trajectories& t) {
+    const int seekPasses = t.seek.empty() ? 0 : int(t.seek.size()) - 1;
+    const int descentPasses = t.descent.empty() ? 0 : int(t.descent.size()) - 1;
+    const double captionTop = kLegendTop + 124;
     const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
     text(out, kLeft, captionTop,
          "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
@@ -254,6 +257,23 @@ std::string trajectorySvg(const Trajectories& t) {
          "Descend: " + std::to_string(descentPasses) +
              " passes round the open end of wall 0 into the goal cell.",
          captionStyle);
+}
+
+}  // namespace
+
+PlotPoint plotPoint(const fk_Vector& p) {
+    return {kLeft + (p.x + kHalfFloor) * kScale, kTop + (p.z + kHalfFloor) * kScale};
+}
+
+std::string trajectorySvg(const Trajectories& t) {
+    std::ostringstream out;
+    heading(out);
+    floorAndGrid(out, t.map);
+    walls(out, t);
+    ballsAndDistances(out, t);
+    paths(out, t);
+    legend(out);
+    caption(out, t);
     out << "</svg>\n";
     return out.str();
 }

@@ -26,7 +26,6 @@ constexpr double kSeekSettled = 1e-4;
 // Safety limit for either mode, far beyond what the demo's world needs.
 constexpr int kMaxPasses = 20000;
 
-// Builds the world as the program does, plans the distance map and runs both moving modes
-// headless from the start position, each in a freshly built world. The predefined materials
-// must be initialised.
+// Sets up the demo's scene as the program does, plans the distance map and runs both moving
+// modes headless from the start position, each in a freshly set-up world.
 Trajectories recordTrajectories();

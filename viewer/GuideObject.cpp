@@ -7,7 +7,6 @@ constexpr double kInitialSpacing = 5.0;
 constexpr double kSmallestSpacing = 1e-8;
 constexpr double kAxisWidth = 4.0;
 constexpr double kGridWidth = 1.0;
-constexpr double kHalfPi = 1.5707963267948966;
 
 }  // namespace
 
@@ -26,8 +25,8 @@ GuideObject::GuideObject() : cellCount_(kInitialCellCount), spacing_(kInitialSpa
     }
 
     // The grid is built in XZ: model 1 lays (x, 0, z) at (x, -z, 0), model 2 at (0, -x, z).
-    gridModels_[1].glAngle(0.0, kHalfPi, 0.0);
-    gridModels_[2].glAngle(0.0, 0.0, kHalfPi);
+    gridModels_[1].glAngle(0.0, fk_HalfPi, 0.0);
+    gridModels_[2].glAngle(0.0, 0.0, fk_HalfPi);
 
     for (int k = 0; k < 3; ++k) {
         axisModels_[k].setWidth(kAxisWidth);

@@ -2,7 +2,8 @@
 
 import unittest
 
-from harness import SIZE, DemoSession, binary_from_argv, run_without_x, unused_display, wait_until
+from harness import (SIZE_PX, DemoSession, binary_from_argv, run_without_x, unused_display,
+                     wait_until)
 
 
 class Degraded(unittest.TestCase):
@@ -20,7 +21,7 @@ class Degraded(unittest.TestCase):
             wait_until(lambda: b"Insufficient GL support" in demo.output("stderr"),
                        "FLTK's report of the missing OpenGL visual")
             # The top-level window shows its plain background; the 3D view is not there.
-            points = [(2, 2), (SIZE - 3, 2), (SIZE // 2, SIZE // 2), (2, SIZE - 3)]
+            points = [(2, 2), (SIZE_PX - 3, 2), (SIZE_PX // 2, SIZE_PX // 2), (2, SIZE_PX - 3)]
             demo.wait_for_picture(lambda image: all(image.kind(*p) == "grey" for p in points),
                                   "the plain top-level window")
             self.assertFalse([c for c in demo.children() if c[4]], "a child window is shown")

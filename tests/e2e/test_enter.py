@@ -3,21 +3,11 @@
 import math
 import unittest
 
-from harness import (GOAL_CELL, WALLS, WOBBLE, DemoSession, Track, binary_from_argv, inside,
-                     world_to_pixel)
-
-TRAVEL = 90.0  # seconds allowed for a run across the floor (some 15 s on an idle machine)
+from harness import (GOAL_CELL_PX, TRAVEL_S, WALLS_PX, WOBBLE_PX, DemoSession, Track,
+                     binary_from_argv, inside, world_to_pixel)
 
 
 class EnterKey(unittest.TestCase):
-    def press_until(self, demo, condition, what):
-        """Holds Enter until the picture shows the effect: a held key steps the mode only once."""
-        demo.key_down("Return")
-        try:
-            demo.wait_for_picture(condition, what)
-        finally:
-            demo.key_up("Return")
-
     def test_first_press_seeks_the_goal_second_descends_the_map(self):
         with DemoSession(BINARY, "enter") as demo:
             start = demo.wait_for_first_picture().centroid({"green"})
@@ -30,7 +20,8 @@ class EnterKey(unittest.TestCase):
                 c = track.see(image)
                 return c and c[0] > start[0] + 15 and c[1] > start[1] + 15
 
-            self.press_until(demo, heading_for_goal, "the ball to head for the goal")
+            # Enter is held until the picture shows the effect: a held key steps the mode once.
+            demo.hold_key_until("Return", heading_for_goal, "the ball to head for the goal")
 
             # ... runs into wall 0, slides along it and stays pressed against it behind the goal.
             behind_wall = world_to_pixel(7.5, -7)
@@ -39,8 +30,8 @@ class EnterKey(unittest.TestCase):
                 c = track.see(image)
                 return c and math.dist(c, behind_wall) < 10 and track.still()
 
-            demo.wait_for_picture(stopped_behind_wall, "the ball to stop behind wall 0", TRAVEL)
-            self.assertLess(max(c[1] for c in track.centres()), WALLS[0][1],
+            demo.wait_for_picture(stopped_behind_wall, "the ball to stop behind wall 0", TRAVEL_S)
+            self.assertLess(max(c[1] for c in track.centres()), WALLS_PX[0][1],
                             "the ball went into wall 0")
 
             # Mode 2: the ball leaves the wall, goes round the far end of wall 1 and stops in the
@@ -53,15 +44,16 @@ class EnterKey(unittest.TestCase):
 
             def stopped_in_goal_cell(image):
                 c = track.see(image)
-                return c and inside(c, GOAL_CELL, 10) and track.still()
+                return c and inside(c, GOAL_CELL_PX, 10) and track.still()
 
-            self.press_until(demo, leaving_wall, "the ball to leave the wall")
-            demo.wait_for_picture(stopped_in_goal_cell, "the ball to stop in the goal cell", TRAVEL)
+            demo.hold_key_until("Return", leaving_wall, "the ball to leave the wall")
+            demo.wait_for_picture(stopped_in_goal_cell, "the ball to stop in the goal cell",
+                                  TRAVEL_S)
             centres = track.centres()
-            self.assertGreater(max(c[0] for c in centres), WALLS[1][2],
+            self.assertGreater(max(c[0] for c in centres), WALLS_PX[1][2],
                                "the ball did not go round wall 1")
-            for wall in WALLS:
-                self.assertFalse([c for c in centres if inside(c, wall, -WOBBLE)],
+            for wall in WALLS_PX:
+                self.assertFalse([c for c in centres if inside(c, wall, -WOBBLE_PX)],
                                  "the ball went through a wall")
 
             demo.close()

@@ -8,11 +8,10 @@ tear-down: the harness fails the test on any sanitizer report in the demo's stde
 import math
 import unittest
 
-from harness import (SIZE, WALLS, WOBBLE, DemoSession, Track, binary_from_argv, inside,
-                     world_to_pixel)
+from harness import (SIZE_PX, TRAVEL_S, WALLS_PX, WOBBLE_PX, DemoSession, Track,
+                     binary_from_argv, inside, world_to_pixel)
 
-TRAVEL = 90.0  # seconds allowed for a stretch of motion (a few seconds on an idle machine)
-MOVED = 12.0  # pixels the goal ball must move on the screen for a camera gesture to count
+MOVED_PX = 12.0  # the goal ball must move on the screen for a camera gesture to count
 
 
 class FullRun(unittest.TestCase):
@@ -31,7 +30,7 @@ class FullRun(unittest.TestCase):
             slid = world_to_pixel(-3, 0)[0]
             demo.wait_for_picture(
                 lambda im: (c := ball.see(im)) and c[1] > near_wall and c[0] > slid,
-                "the ball to slide along wall 0", TRAVEL)
+                "the ball to slide along wall 0", TRAVEL_S)
 
             # Mode 2: the distance map turns the ball away from the wall: back to the left toward
             # its open end or, once the ball has slid past x = 5, up toward the far end of wall 1.
@@ -45,9 +44,9 @@ class FullRun(unittest.TestCase):
             # Round either end, it comes down past wall 0.
             below_wall = world_to_pixel(0, 2.5)[1]
             demo.wait_for_picture(lambda im: (c := ball.see(im)) and c[1] > below_wall,
-                                  "the ball to go round a wall's end", TRAVEL)
-            for wall in WALLS:
-                self.assertFalse([c for c in ball.centres() if inside(c, wall, -WOBBLE)],
+                                  "the ball to go round a wall's end", TRAVEL_S)
+            for wall in WALLS_PX:
+                self.assertFalse([c for c in ball.centres() if inside(c, wall, -WOBBLE_PX)],
                                  "the ball went into a wall")
 
             # Mode 0: it rests where it is.
@@ -61,7 +60,7 @@ class FullRun(unittest.TestCase):
             def goal_moved(image):
                 before = goal.centres()[-1]
                 centre = image.centroid({"blue"})
-                return centre is not None and math.dist(centre, before) > MOVED
+                return centre is not None and math.dist(centre, before) > MOVED_PX
 
             # Name, buttons, pointer start and step per screenshot: a drag down backs the camera
             # away 0.1 a pixel, so the zoom drag starts high and takes longer steps.
@@ -79,7 +78,7 @@ class FullRun(unittest.TestCase):
                         demo.release(buttons)
             with self.subTest("zoom, wheel"):
                 goal.see(demo.screenshot())
-                demo.pointer_to(SIZE // 2, SIZE // 2)
+                demo.pointer_to(SIZE_PX // 2, SIZE_PX // 2)
                 for _ in range(3):
                     demo.click(5)  # a notch toward the user: the camera backs away
                 demo.wait_for_picture(goal_moved, "the view to zoom out by the wheel")

@@ -7,7 +7,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import TIMEOUT, DemoSession
+from harness import TIMEOUT_S, DemoSession
 from test_console import expected_output
 
 
@@ -15,7 +15,7 @@ class Install(unittest.TestCase):
     def test_installed_demo_runs_from_an_unrelated_folder(self):
         with tempfile.TemporaryDirectory() as prefix, tempfile.TemporaryDirectory() as elsewhere:
             subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix],
-                           check=True, capture_output=True, timeout=TIMEOUT)
+                           check=True, capture_output=True, timeout=TIMEOUT_S)
             installed = os.path.join(prefix, "bin", "planning_demo")
             self.assertTrue(os.access(installed, os.X_OK), f"{installed} is not a program")
 

@@ -17,7 +17,7 @@ starts just before the second key-down, which is early rather than late: it also
 the demo takes to read the key. Mode 2 is recognised by the ball moving left (mode 1 only ever
 moves it right), and the clock stops at the end of the screenshot that first shows the ball in the
 goal cell. Both make the measured time longer than the true one; only the margin around the goal
-cell (ARRIVED) shortens it, by at most 9 passes.
+cell (ARRIVED_PX) shortens it, by at most 9 passes.
 """
 
 import math
@@ -27,42 +27,16 @@ import subprocess
 import time
 import unittest
 
-from harness import GOAL_CELL, DemoSession, binary_from_argv, inside, wait_until
+from harness import GOAL_CELL_PX, DemoSession, Track, binary_from_argv, inside, wait_until
 
-LIMIT = 10.0  # seconds of wall time allowed for the descent (7.2 s of passes at 60 per second)
-LOAD_SECONDS = 60  # each busy loop ends by itself after this, should the test be killed
+LIMIT_S = 10.0  # wall time allowed for the descent (7.2 s of passes at 60 per second)
+LOAD_S = 60  # each busy loop ends by itself after this, should the test be killed
 # One busy loop per core; LOAD_BUSY_LOOPS=n in the environment runs n instead.
-POLL = 0.25  # seconds between screenshots: they cost CPU too
-TRAVEL = 60.0  # seconds to wait for the ball before calling it lost (far beyond LIMIT)
-STILL_FOR = 0.5  # seconds without movement that count as having stopped
-WOBBLE = 4.0  # pixels: the lit side's centre circles a little as the light revolves
-# Pixels around the goal cell that count as arrived: the lit side's wobble, and the goal ball
-# hides part of the start ball when it stops beside it.
-ARRIVED = 10
-NEAR = 40  # pixels around the last known centre, searched first to keep each check cheap
-
-
-class Ball:
-    """Follows the centre of the green ball's lit side from picture to picture."""
-
-    def __init__(self, centre):
-        self.centre = centre
-        self.samples = [(time.monotonic(), centre)]
-
-    def see(self, image):
-        x, y = self.centre
-        centre = image.centroid({"green"}, (x - NEAR, y - NEAR, x + NEAR, y + NEAR))
-        if centre is None:
-            centre = image.centroid({"green"})
-        if centre is not None:
-            self.centre = centre
-            self.samples.append((time.monotonic(), centre))
-        return centre
-
-    def still(self):
-        now, last = self.samples[-1]
-        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
-        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
+POLL_S = 0.25  # between screenshots: they cost CPU too
+LOST_S = 60.0  # to wait for the ball before calling it lost (far beyond LIMIT_S)
+# Around the goal cell, counts as arrived: the lit side's wobble, and the goal ball hides part
+# of the start ball when it stops beside it.
+ARRIVED_PX = 10
 
 
 class BusyLoops:
@@ -72,7 +46,7 @@ class BusyLoops:
         self.procs = []
         for _ in range(count):
             self.procs.append(subprocess.Popen(
-                ["timeout", str(LOAD_SECONDS), "sh", "-c", "while :; do :; done"],
+                ["timeout", str(LOAD_S), "sh", "-c", "while :; do :; done"],
                 start_new_session=True, stdin=subprocess.DEVNULL))
 
     def running(self):
@@ -114,22 +88,18 @@ class Load(unittest.TestCase):
     def test_descent_keeps_its_pace_with_both_cores_busy(self):
         os.environ.setdefault("GALLIUM_DRIVER", "softpipe")  # the demo inherits it
         with DemoSession(BINARY, "load") as demo:
-            ball = Ball(demo.wait_for_first_picture().centroid({"green"}))
-            start = ball.centre
+            ball = Track("green", demo.wait_for_first_picture())
+            start = ball.start
             demo.focus()
             loops = int(os.environ.get("LOAD_BUSY_LOOPS", os.cpu_count() or 2))
             with BusyLoops(loops) as load:
                 # Mode 1: held until the ball has moved toward the goal (down and right; the
                 # light's wobble alone moves the lit side's centre by less).
-                demo.key_down("Return")
-                try:
-                    def toward_goal(image):
-                        c = ball.see(image)
-                        return c and c[0] > start[0] + 8 and c[1] > start[1] + 8
+                def toward_goal(image):
+                    c = ball.see(image)
+                    return c and c[0] > start[0] + 8 and c[1] > start[1] + 8
 
-                    demo.wait_for_picture(toward_goal, "the ball to seek the goal")
-                finally:
-                    demo.key_up("Return")
+                demo.hold_key_until("Return", toward_goal, "the ball to seek the goal")
 
                 # Two new pictures after the release: the second was drawn in a pass that
                 # began after the key-up had arrived, so that pass saw Enter released.
@@ -142,32 +112,29 @@ class Load(unittest.TestCase):
                 x0 = ball.centre[0]
                 cpu0 = load.cpu_seconds()
                 t0 = time.monotonic()
-                demo.key_down("Return")
-                try:
-                    demo.wait_for_picture(lambda image: (ball.see(image) or (x0, 0))[0] < x0 - 8,
-                                          "the ball to turn toward the first cell of the descent")
-                finally:
-                    demo.key_up("Return")
+                demo.hold_key_until("Return",
+                                    lambda image: (ball.see(image) or (x0, 0))[0] < x0 - 8,
+                                    "the ball to turn toward the first cell of the descent")
 
                 def in_goal_cell():
                     c = ball.see(demo.screenshot())
-                    return c is not None and inside(c, GOAL_CELL, ARRIVED)
+                    return c is not None and inside(c, GOAL_CELL_PX, ARRIVED_PX)
 
-                wait_until(in_goal_cell, "the ball to reach the goal cell", TRAVEL, POLL)
+                wait_until(in_goal_cell, "the ball to reach the goal cell", LOST_S, POLL_S)
                 elapsed = time.monotonic() - t0
                 cpu = load.cpu_seconds() - cpu0
                 self.assertTrue(load.running(), "the load ended before the run did")
 
             print(f"\nload: {len(load.procs)} busy loops used {cpu:.1f} s of CPU in the "
                   f"{elapsed:.2f} s from the second Enter to the goal cell "
-                  f"(limit {LIMIT:.0f} s, 7.2 s of passes at 60 per second)")
-            self.assertLess(elapsed, LIMIT, "the descent fell behind its pace under load")
+                  f"(limit {LIMIT_S:.0f} s, 7.2 s of passes at 60 per second)")
+            self.assertLess(elapsed, LIMIT_S, "the descent fell behind its pace under load")
 
             # It came the long way round and stopped there, as the descent does.
             demo.wait_for_picture(lambda image: ball.see(image) and ball.still(),
                                   "the ball to stop")
-            self.assertTrue(inside(ball.centre, GOAL_CELL, 10), f"stopped at {ball.centre}")
-            self.assertLess(min(c[0] for _, c in ball.samples), start[0] - 20,
+            self.assertTrue(inside(ball.centre, GOAL_CELL_PX, 10), f"stopped at {ball.centre}")
+            self.assertLess(min(c[0] for c in ball.centres()), start[0] - 20,
                             "the ball did not go round the open end of the wall")
 
             demo.close()

@@ -16,7 +16,7 @@ import random
 import time
 import unittest
 
-from harness import SIZE, DemoSession, binary_from_argv, classify
+from harness import SIZE_PX, DemoSession, binary_from_argv, classify
 
 DEFAULT_SEED = 20240611
 BATCH_SECONDS = 0.5  # input time per xdotool invocation
@@ -41,8 +41,8 @@ class Storm:
         """A pointer position: mostly over the window, now and then anywhere on the screen."""
         if self.rng.random() < 0.15:
             return self.rng.randrange(SCREEN[0]), self.rng.randrange(SCREEN[1])
-        x = self.origin[0] + self.rng.randrange(-20, SIZE + 20)
-        y = self.origin[1] + self.rng.randrange(-20, SIZE + 20)
+        x = self.origin[0] + self.rng.randrange(-20, SIZE_PX + 20)
+        y = self.origin[1] + self.rng.randrange(-20, SIZE_PX + 20)
         return min(SCREEN[0] - 1, max(0, x)), min(SCREEN[1] - 1, max(0, y))
 
     def move(self, x, y):
@@ -148,7 +148,8 @@ class InputStorm(unittest.TestCase):
             # of it is the background's exact grey or one of the scene's colours (not the
             # lighter grey of a top-level window without its 3D view, not all black).
             image = demo.screenshot()
-            pixels = [image.pixel(px, py) for py in range(0, SIZE, 4) for px in range(0, SIZE, 4)]
+            pixels = [image.pixel(px, py)
+                      for py in range(0, SIZE_PX, 4) for px in range(0, SIZE_PX, 4)]
             kinds = collections.Counter("background" if all(abs(c - 128) <= 3 for c in rgb)
                                         else classify(rgb) for rgb in pixels)
             total = len(pixels)

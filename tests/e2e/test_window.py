@@ -2,9 +2,7 @@
 
 import unittest
 
-from harness import PIXELS_PER_UNIT, SIZE, DemoSession, binary_from_argv, world_to_pixel
-
-BALL_RADIUS_PX = 2.0 * PIXELS_PER_UNIT
+from harness import BALL_RADIUS_PX, SIZE_PX, DemoSession, binary_from_argv, world_to_pixel
 
 # What the top view shows at points of the floor plane (world x, z), none of them on a cell
 # border, where the guide grid's lines run. Walls are taller than the floor, so the points
@@ -54,11 +52,11 @@ class Window(unittest.TestCase):
         with DemoSession(BINARY, "first-picture") as demo:
             image = demo.wait_for_first_picture()
             x, y, w, h = demo.window_rect()
-            self.assertEqual((w, h), (SIZE, SIZE))
+            self.assertEqual((w, h), (SIZE_PX, SIZE_PX))
             # The 3D view covers the whole client area.
-            self.assertEqual(demo.children(), [(0, 0, SIZE, SIZE, True)])
+            self.assertEqual(demo.children(), [(0, 0, SIZE_PX, SIZE_PX, True)])
             # The background is mid-grey (0.5, 0.5, 0.5), unlit.
-            for corner in [(2, 2), (SIZE - 3, 2), (2, SIZE - 3), (SIZE - 3, SIZE - 3)]:
+            for corner in [(2, 2), (SIZE_PX - 3, 2), (2, SIZE_PX - 3), (SIZE_PX - 3, SIZE_PX - 3)]:
                 for channel in image.pixel(*corner):
                     self.assertAlmostEqual(channel, 128, delta=3, msg=f"corner {corner}")
             for (wx, wz), kind in EXPECTED + list(floor_edges()):
@@ -93,8 +91,8 @@ class Window(unittest.TestCase):
         column = int(world_to_pixel(-17.5, 0)[0])
         with DemoSession(BINARY, "guide-grid") as demo:
             image = demo.wait_for_first_picture()
-            for name, pixels in [("row", [image.pixel(x, row) for x in range(SIZE)]),
-                                 ("column", [image.pixel(column, y) for y in range(SIZE)])]:
+            for name, pixels in [("row", [image.pixel(x, row) for x in range(SIZE_PX)]),
+                                 ("column", [image.pixel(column, y) for y in range(SIZE_PX)])]:
                 found = grid_lines_along(pixels)
                 self.assertEqual(len(found), len(expected), f"grid lines across the {name}: "
                                  f"found at {found}, expected at {expected}")

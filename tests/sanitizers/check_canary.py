@@ -7,8 +7,7 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import check_no_sanitizer_report  # noqa: E402
+from harness import check_no_sanitizer_report
 
 SANITIZER_EXIT_CODE = 86  # set by ASAN_OPTIONS and UBSAN_OPTIONS in tests/CMakeLists.txt
 

@@ -11,7 +11,7 @@ Pass: the demo's average VmRSS over the last minute is within MARGIN of its aver
 first minute after the warm-up, its descriptors and threads end where they started, and the
 window still closes with exit code 0.
 
-usage: soak.py PATH_TO_planning_demo        (SOAK_MINUTES=<m> changes the length, 10 by default)
+usage: PYTHONPATH=pylib soak.py PATH_TO_planning_demo   (SOAK_MINUTES=<m>: the length, 10 by default)
 """
 
 import os
@@ -19,9 +19,7 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-
-from harness import SIZE, DemoSession, wait_until  # noqa: E402
+from harness import SIZE_PX, DemoSession, wait_until
 
 WARM_UP = 60.0  # seconds before the first measured minute: caches and the driver settle
 WINDOW = 60.0  # seconds averaged at the start and at the end
@@ -94,7 +92,7 @@ class Soak:
     def camera_gesture(self):
         """A drag with each button in turn, then back again, and a wheel notch there and back."""
         x, y, _, _ = self.demo.window_rect()
-        cx, cy = x + SIZE // 2, y + SIZE // 2
+        cx, cy = x + SIZE_PX // 2, y + SIZE_PX // 2
         button = "321"[self.gesture % 3]  # right orbits, middle pans, left does nothing alone
         sign = 1 if self.gesture % 2 == 0 else -1
         self.gesture += 1
@@ -158,7 +156,7 @@ def main():
         print(f"soak: {duration / 60:.1f} min, sampling every {SAMPLE_EVERY:.0f} s", flush=True)
         soak.run(duration)
         # The gestures came back: the top view still shows the floor.
-        floor = len(demo.screenshot().find({"yellow"}, (0, 0, SIZE, SIZE)))
+        floor = len(demo.screenshot().find({"yellow"}, (0, 0, SIZE_PX, SIZE_PX)))
         demo.close()
         code = demo.wait_exit()
 
@@ -188,7 +186,7 @@ def main():
         failures.append("the X server's resident memory grew")
     if samples[-1][3] != samples[0][3] or samples[-1][4] != samples[0][4]:
         failures.append("descriptors or threads changed in number")
-    if floor < 0.2 * SIZE * SIZE:
+    if floor < 0.2 * SIZE_PX * SIZE_PX:
         failures.append(f"the floor is out of view at the end ({floor} pixels)")
     if code != 0:
         failures.append(f"exit code {code}")

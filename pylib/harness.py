@@ -1,5 +1,9 @@
 """Runs the planning demo on a private Xvfb and drives it as a user and a window manager would.
 
+The one toolkit of the end-to-end tests (tests/e2e/), the guided tour (scripts/tour.py) and the
+soak run (tests/soak/); they find it on PYTHONPATH, which CTest and the scripts set to this folder.
+Names carry their units: _S seconds, _PX pixels of the 512 x 512 view, _WORLD world units.
+
 Every wait polls for a condition with a generous time-out, because the tests must hold on a
 loaded two-core machine. A session always takes its X server and the demo down with it, and on
 a failure leaves the last screenshot and the demo's output under the artifacts directory
@@ -22,64 +26,139 @@ import zlib
 
 from Xlib import X, display, protocol
 
-TIMEOUT = 30.0  # seconds for any single condition; far above what an idle machine needs
-SIZE = 512  # the demo's window and its 3D view are 512 x 512
+TIMEOUT_S = 30.0  # for any single condition; far above what an idle machine needs
+TRAVEL_S = 90.0  # allowed for a ball's run across the floor (some 15 s on an idle machine)
+SIZE_PX = 512  # the demo's window and its 3D view are 512 x 512
+
+# The top view: the first picture, before any camera gesture --------------------------------
 
 # The camera stands 60 above the origin looking down with a 40 degree vertical field of view,
-# so a point of the plane y = 0 lands this many pixels from the picture's centre per unit.
+# so a point of the plane y = 0 lands this many pixels from the picture's centre per world unit.
 PIXELS_PER_UNIT = 256 / (60 * 0.36397023426620234)  # 256 / (60 * tan 20 degrees)
 
 
 def world_to_pixel(x, z):
-    """Where a point of the plane y = 0 appears in the first picture (+x right, +z down)."""
+    """Where a point of the plane y = 0 appears in the top view (+x right, +z down)."""
     return 256 + x * PIXELS_PER_UNIT, 256 + z * PIXELS_PER_UNIT
 
 
-# The first line of every report of AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-# (a sanitized build sets halt_on_error, so a report also ends the program with exit code 86).
-STILL_FOR = 0.5  # seconds without movement that count as having stopped
-WOBBLE = 4.0  # pixels: a ball's lit side circles a little as the light revolves
+def pixel_to_world(x, y):
+    """Where a pixel of the top view lies on the plane y = 0: the inverse of world_to_pixel."""
+    return (x - 256) / PIXELS_PER_UNIT, (y - 256) / PIXELS_PER_UNIT
 
 
-def world_rect(x0, z0, x1, z1):
+def world_rect_to_pixel(x0, z0, x1, z1):
     """The floor-plane rectangle between two world corners, in pixels: x0, y0, x1, y1."""
     return world_to_pixel(x0, z0) + world_to_pixel(x1, z1)
 
 
-# Walls 0 and 1 and the goal cell in the first picture.
-WALLS = [world_rect(-15, -5, 10, 0), world_rect(10, -10, 15, 15)]
-GOAL_CELL = world_rect(5, 5, 10, 10)
+# Walls 0 and 1 and the goal cell as x0, z0, x1, z1 on the floor, and where the top view shows
+# them.
+WALLS_WORLD = [(-15.0, -5.0, 10.0, 0.0), (10.0, -10.0, 15.0, 15.0)]
+GOAL_CELL_WORLD = (5.0, 5.0, 10.0, 10.0)
+WALLS_PX = [world_rect_to_pixel(*wall) for wall in WALLS_WORLD]
+GOAL_CELL_PX = world_rect_to_pixel(*GOAL_CELL_WORLD)
+BALL_RADIUS_PX = 2.0 * PIXELS_PER_UNIT  # the balls' radius is 2
 
 
 def inside(point, box, margin=0.0):
+    """True when point lies in box (x0, y0, x1, y1) grown by margin, in the box's own units."""
     x0, y0, x1, y1 = box
     return x0 - margin <= point[0] <= x1 + margin and y0 - margin <= point[1] <= y1 + margin
 
 
-class Track:
-    """Centres of a ball's lit side, one per screenshot, with the time they were seen."""
+# Following a ball ----------------------------------------------------------------------------
 
-    def __init__(self, colour):
-        self.colour, self.samples = colour, []
+STILL_FOR_S = 0.5  # without movement, counts as having stopped
+WOBBLE_PX = 4.0  # a ball's lit side circles a little as the light revolves
+# Half the side of the box round a ball's last centre that is searched first: more than its
+# diameter, so that a box round any part of the ball holds all of it.
+NEAR_PX = 48
+AROUND_PX = 40  # half the side of the box round a ball whose surroundings tell it is at rest
+# Pixels round a ball at rest that may change between two screenshots; a 1-pixel creep
+# changes some 90.
+SURROUNDINGS_CHANGE_PX = 12
+
+
+class Track:
+    """Follows a ball by the centre of its lit side (the pixels of its colour), one sample per
+    screenshot that shows it.
+
+    A look searches a box round the last centre first, far cheaper than the whole picture; when
+    the box's edge cuts the ball, a box round the part found; and the whole picture when the
+    ball is not wholly in either: every way, it finds the centre that the whole picture gives.
+    """
+
+    def __init__(self, colour, image=None):
+        self.colour = colour
+        self.samples = []  # (time, centre) of every look that found the ball
+        self.recent = []  # (time, centre, screenshot) of the last 2 * STILL_FOR_S
+        self.start = self.centre = None  # the first and the last centre seen
+        if image is not None:
+            self.see(image)
 
     def see(self, image):
-        centre = image.centroid({self.colour})
+        """Looks for the ball in a screenshot; returns its centre, or None when not shown."""
+        centre, near = None, self.centre
+        for _ in range(2):
+            if near is None:
+                break
+            x, y = near
+            box = (x - NEAR_PX, y - NEAR_PX, x + NEAR_PX, y + NEAR_PX)
+            points = image.find({self.colour}, box)
+            near = centre_of(points)
+            if near is not None and not image.cuts(box, points):
+                centre = near
+                break
+        if centre is None:
+            centre = image.centroid({self.colour})
         if centre is not None:
-            self.samples.append((time.monotonic(), centre))
+            now = time.monotonic()
+            self.centre = centre
+            if self.start is None:
+                self.start = centre
+            self.samples.append((now, centre))
+            self.recent = [s for s in self.recent if s[0] > now - 2 * STILL_FOR_S]
+            self.recent.append((now, centre, image))
         return centre
-
-    def still(self):
-        """True when the ball has not moved for STILL_FOR seconds."""
-        if not self.samples:
-            return False
-        now, last = self.samples[-1]
-        earlier = [c for t, c in self.samples if t <= now - STILL_FOR]
-        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE
 
     def centres(self):
         return [c for _, c in self.samples]
 
+    def moved(self, pixels):
+        """True when the ball has been seen more than this many pixels from where it was first."""
+        return self.centre is not None and math.dist(self.start, self.centre) > pixels
 
+    def still(self):
+        """True when the lit side's centre has not moved for STILL_FOR_S, wobble aside."""
+        if not self.samples:
+            return False
+        now, last = self.samples[-1]
+        earlier = [c for t, c in self.samples if t <= now - STILL_FOR_S]
+        return bool(earlier) and math.dist(earlier[-1], last) < WOBBLE_PX
+
+    def surroundings_still(self):
+        """True when the pixels round the ball that are floor, grid line or wall top have not
+        changed for STILL_FOR_S.
+
+        Stricter than still(): the lit side's wobble hides a ball that creeps along a wall,
+        but round a ball at rest these pixels stay the same, whatever the light does.
+        """
+        if not self.recent:
+            return False
+        now, (x, y), image = self.recent[-1]
+        earlier = [s[2] for s in self.recent if s[0] <= now - STILL_FOR_S]
+        if not earlier:
+            return False
+        box = (x - AROUND_PX, y - AROUND_PX, x + AROUND_PX, y + AROUND_PX)
+        background = {"yellow", "grey", "red"}
+        then = set(earlier[-1].find(background, box))
+        changed = then.symmetric_difference(image.find(background, box))
+        return len(changed) <= SURROUNDINGS_CHANGE_PX
+
+
+# The first line of every report of AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+# (a sanitized build sets halt_on_error, so a report also ends the program with exit code 86).
 SANITIZER_REPORT = re.compile(rb"ERROR: (?:AddressSanitizer|LeakSanitizer)|runtime error:")
 
 
@@ -91,7 +170,7 @@ def check_no_sanitizer_report(stderr):
         raise AssertionError("sanitizer report:\n" + report)
 
 
-def wait_until(condition, what, timeout=TIMEOUT, interval=0.05):
+def wait_until(condition, what, timeout=TIMEOUT_S, interval=0.05):
     """Polls condition() until it returns something true, and returns that."""
     deadline = time.monotonic() + timeout
     while True:
@@ -129,6 +208,13 @@ def classify(rgb):
     return "other"
 
 
+def centre_of(points, min_pixels=50):
+    """The mean of the points, or None when there are fewer than min_pixels."""
+    if len(points) < min_pixels:
+        return None
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
 class Image:
     """An RGB screenshot, read from the binary PPM that ImageMagick writes."""
 
@@ -149,19 +235,28 @@ class Image:
     def kind(self, x, y):
         return classify(self.pixel(x, y))
 
-    def find(self, kinds, box=None):
-        """The pixels whose class is one of kinds, inside box (x0, y0, x1, y1; end exclusive)."""
+    def clip(self, box=None):
+        """The box (x0, y0, x1, y1; end exclusive) as whole pixels inside the picture."""
         x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
         x0, y0 = max(0, int(x0)), max(0, int(y0))
-        x1, y1 = min(self.width, int(x1)), min(self.height, int(y1))
+        return x0, y0, min(self.width, int(x1)), min(self.height, int(y1))
+
+    def find(self, kinds, box=None):
+        """The pixels whose class is one of kinds, inside box (x0, y0, x1, y1; end exclusive)."""
+        x0, y0, x1, y1 = self.clip(box)
         return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if self.kind(x, y) in kinds]
 
     def centroid(self, kinds, box=None, min_pixels=50):
         """Centre of the pixels of the given classes, or None when there are too few."""
-        points = self.find(kinds, box)
-        if len(points) < min_pixels:
-            return None
-        return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+        return centre_of(self.find(kinds, box), min_pixels)
+
+    def cuts(self, box, points):
+        """True when some of the points lie on an edge of the box inside the picture, where the
+        shape they belong to may go on beyond it."""
+        x0, y0, x1, y1 = self.clip(box)
+        cut_x = {x0, x1 - 1} - {0, self.width - 1}  # the picture's own edges cut nothing
+        cut_y = {y0, y1 - 1} - {0, self.height - 1}
+        return any(x in cut_x or y in cut_y for x, y in points)
 
     def save_png(self, path):
         def chunk(tag, data):
@@ -189,7 +284,7 @@ class Xvfb:
         os.close(write_end)
         try:
             number = b""
-            deadline = time.monotonic() + TIMEOUT
+            deadline = time.monotonic() + TIMEOUT_S
             while not number.endswith(b"\n"):
                 if not select.select([read_end], [], [], max(0, deadline - time.monotonic()))[0]:
                     raise AssertionError("Xvfb did not report its display number")
@@ -339,11 +434,11 @@ class DemoSession:
         ppm = subprocess.run(["import", "-silent", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
                               "+repage", "ppm:-"],
                              env=dict(os.environ, DISPLAY=self.xvfb.display),
-                             check=True, capture_output=True, timeout=TIMEOUT).stdout
+                             check=True, capture_output=True, timeout=TIMEOUT_S).stdout
         self.last_shot = Image(ppm)
         return self.last_shot
 
-    def wait_for_picture(self, condition, what, timeout=TIMEOUT):
+    def wait_for_picture(self, condition, what, timeout=TIMEOUT_S):
         """Polls screenshots until condition(image) holds, and returns that screenshot."""
 
         def check():
@@ -357,7 +452,7 @@ class DemoSession:
         self.wait_for_window()
 
         def drawn(image):
-            corners = [image.kind(x, y) for x in (4, SIZE - 5) for y in (4, SIZE - 5)]
+            corners = [image.kind(x, y) for x in (4, SIZE_PX - 5) for y in (4, SIZE_PX - 5)]
             floor = world_to_pixel(-2.5, 17.5)  # a cell centre, clear of the guide grid's lines
             return corners == ["grey"] * 4 and image.kind(*floor) == "yellow"
 
@@ -367,7 +462,7 @@ class DemoSession:
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.xvfb.display),
-                       check=True, capture_output=True, timeout=TIMEOUT)
+                       check=True, capture_output=True, timeout=TIMEOUT_S)
 
     def focus(self):
         """Gives the window the keyboard focus, as clicking it under a window manager would."""
@@ -414,7 +509,7 @@ class DemoSession:
 
         wait_until(changed, f"{count} new pictures")
 
-    def drag_until(self, buttons, step, condition, what, start=(SIZE // 2, SIZE // 2)):
+    def drag_until(self, buttons, step, condition, what, start=(SIZE_PX // 2, SIZE_PX // 2)):
         """Presses the buttons with the pointer at start, then moves it by step (dx, dy) at a time
         until condition(screenshot) holds, and returns that screenshot. The buttons stay held:
         release them with release(buttons)."""
@@ -425,7 +520,7 @@ class DemoSession:
 
         def moved_far_enough():
             for axis in (0, 1):  # the pointer stays inside the view
-                position[axis] = min(SIZE - 10, max(10, position[axis] + step[axis]))
+                position[axis] = min(SIZE_PX - 10, max(10, position[axis] + step[axis]))
             self.pointer_to(*position)
             image = self.screenshot()
             return image if condition(image) else None
@@ -436,7 +531,7 @@ class DemoSession:
         for button in reversed(buttons):
             self.button_up(button)
 
-    def hold_key_until(self, key, condition, what, timeout=TIMEOUT):
+    def hold_key_until(self, key, condition, what, timeout=TIMEOUT_S):
         """Holds the key until condition(screenshot) holds: a held key counts as one press."""
         self.key_down(key)
         try:
@@ -455,7 +550,7 @@ class DemoSession:
         self.window.send_event(event, event_mask=X.NoEventMask)
         self.x.sync()
 
-    def wait_exit(self, timeout=TIMEOUT):
+    def wait_exit(self, timeout=TIMEOUT_S):
         """Waits for the demo to end and returns its exit code (negative: killed by a signal).
 
         Fails when the demo's stderr holds a sanitizer report."""
@@ -477,7 +572,7 @@ def run_without_x(binary, display_value):
     if display_value is not None:
         env["DISPLAY"] = display_value
     done = subprocess.run([binary], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=TIMEOUT)
+                          timeout=TIMEOUT_S)
     check_no_sanitizer_report(done.stderr)
     return done.returncode, done.stdout, done.stderr
 
@@ -496,3 +591,8 @@ def binary_from_argv():
         sys.exit(f"usage: {sys.argv[0]} PATH_TO_planning_demo [unittest args]")
     return os.path.abspath(sys.argv.pop(1))
 
+
+
+# Earlier names, kept for tests written against them; new code uses the names with units.
+TIMEOUT, SIZE, STILL_FOR, WOBBLE = TIMEOUT_S, SIZE_PX, STILL_FOR_S, WOBBLE_PX
+WALLS, GOAL_CELL, world_rect = WALLS_PX, GOAL_CELL_PX, world_rect_to_pixel
