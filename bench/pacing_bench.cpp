@@ -124,7 +124,13 @@ class RecordingTimer : public TimerServices {
         ++sleeps;
         return system_.sleepUntil(tick);
     }
-    void timeBeginPeriod(uint32_t ms) override { system_.timeBeginPeriod(ms); }
+    // The system services keep one count of requests for the process and set the timer slack
+    // of the thread that made the first; two controllers pace side by side here, so each
+    // thread sets its own as the single pacing thread of the demo would have it.
+    void timeBeginPeriod(uint32_t ms) override {
+        system_.timeBeginPeriod(ms);
+        prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    }
     void timeEndPeriod(uint32_t ms) override { system_.timeEndPeriod(ms); }
 
     std::vector<uint32_t> readings;
