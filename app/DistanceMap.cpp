@@ -88,13 +88,20 @@ void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal) {
 }
 
 void printDistanceMap(ConstGridView grid, FILE* out) {
+    // Two digits, as the demo's map needs; more only for a distance that has them.
+    int width = 2;
+    for (int32_t k = 0, limit = 100; k < grid.geometry().cellCount(); ++k) {
+        while (grid.cells()[k].distance >= limit && width < 10) ++width, limit *= 10;
+    }
     for (int32_t j = 0; j < grid.size(); ++j) {
         for (int32_t i = 0; i < grid.size(); ++i) {
             const GridCell& cell = grid.at(i, j);
             if (cell.blocked) {
-                std::fputs(" * ", out);
+                std::fprintf(out, "%*s ", width, "*");
+            } else if (cell.distance < 0) {
+                std::fprintf(out, "%*d ", width, int(cell.distance));  // "-1 ", not zero-padded
             } else {
-                std::fprintf(out, "%02d ", int(cell.distance));
+                std::fprintf(out, "%0*d ", width, int(cell.distance));
             }
         }
         std::fputs("\n", out);
@@ -107,16 +114,25 @@ void printDistanceMap(const GridMap& map, FILE* out) {
 
 void planDistanceMap(GridMap& map, WavefrontQueue& queue, World& world, TimerServices& timer,
                      std::ostream& text, FILE* formatted) {
-    const std::optional<CellIndex> goal = markOccupancy(
-        map, world.colliders, world.startBall.getPosition(), world.goalBall.getPosition(), text);
+    planDistanceMap(map.view(), queue, world.colliders, world.startBall.getPosition(),
+                    world.goalBall.getPosition(), timer, text, formatted);
+}
+
+std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
+                                         const fk_Vector& start, const fk_Vector& goal,
+                                         TimerServices& timer, std::ostream& text,
+                                         FILE* formatted) {
+    const std::optional<CellIndex> goalCell = markCells(grid, walls, start, goal);
+    printOccupancy(grid, start, text);
 
     const uint32_t t0 = timer.timeGetTime();
     // Without a goal cell the wavefront has no seed: every distance stays -1.
-    if (goal) propagateWavefront(map, queue, *goal);
+    if (goalCell) propagateWavefront(grid, queue, *goalCell);
     const uint32_t t1 = timer.timeGetTime();
 
     text << "Used time to create the distance map: " << uint32_t(t1 - t0) << '\n' << std::flush;
-    printDistanceMap(map, formatted);
+    printDistanceMap(grid, formatted);
     // Flushed so the map is not lost behind a pipe's buffer if the program is killed later.
     std::fflush(formatted);
+    return goalCell;
 }

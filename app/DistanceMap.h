@@ -46,10 +46,16 @@ std::optional<CellIndex> markOccupancy(GridMap& map, ColliderSpan walls, const f
 
 void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal);
 
-// Writes the distances as "%02d " tokens, blocked cells as " * ", one line per j.
+// Writes the distances as "%02d " tokens, blocked cells as " * ", one line per j. Where a
+// distance has three digits or more, every token widens alike, so the columns stay aligned.
 void printDistanceMap(ConstGridView grid, FILE* out);
 void printDistanceMap(const GridMap& map, FILE* out);
 
 // The whole planning stage of the start-up: occupancy grid, timed wavefront, distance map.
 void planDistanceMap(GridMap& map, WavefrontQueue& queue, World& world, TimerServices& timer,
                      std::ostream& text, FILE* formatted);
+// The same on any grid and list of walls, with the balls at `start` and `goal`; returns the
+// goal cell.
+std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
+                                         const fk_Vector& start, const fk_Vector& goal,
+                                         TimerServices& timer, std::ostream& text, FILE* formatted);

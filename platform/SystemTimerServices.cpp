@@ -40,6 +40,22 @@ class SystemTimerServices : public TimerServices {
         }
     }
 
+    // One absolute-deadline sleep to the start of the tick at which the clock first reads
+    // `tick`. The tick is placed relative to the current reading through the wrapped
+    // difference, so a deadline just past the clock's wrap lies ahead and one already reached
+    // returns at once. Ending on the tick's first nanosecond of the same clock the reading
+    // divides makes the next reading at least `tick`.
+    bool sleepUntil(uint32_t tick) override {
+        const uint64_t nowMs = monotonicNanos() / kNanosPerMilli;
+        const int32_t ahead = int32_t(tick - uint32_t(nowMs));
+        if (ahead <= 0) return true;
+        const uint64_t deadline = (nowMs + uint64_t(ahead)) * kNanosPerMilli;
+        const timespec at{time_t(deadline / 1000000000u), long(deadline % 1000000000u)};
+        while (clock_nanosleep(kClock, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        return true;
+    }
+
     // Linux timers are already finer than a millisecond; what delays a wake-up here is the
     // thread's timer slack (50 us by default), the grace the kernel may add to coalesce
     // wake-ups. While a resolution request is outstanding the calling thread runs with the

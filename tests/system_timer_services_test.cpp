@@ -37,6 +37,25 @@ TEST(SystemTimerServices, LongerSleepsAdvanceTheClockByTheirLength) {
     EXPECT_LT(ticksBetween(before, after), 0x80000000u);
 }
 
+TEST(SystemTimerServices, DeadlineSleepEndsOnItsTickAndReturnsAtOnceForAPastOne) {
+    TimerServices& timer = systemTimerServices();
+    timer.timeBeginPeriod(1);
+    for (uint32_t ahead : {1u, 2u, 7u, 20u}) {
+        const uint32_t tick = timer.timeGetTime() + ahead;
+        EXPECT_TRUE(timer.sleepUntil(tick));
+        const uint32_t after = timer.timeGetTime();
+        EXPECT_LT(ticksBetween(tick, after), 0x80000000u) << "woke before tick +" << ahead;
+    }
+    // A tick already reached is not waited for, even one so far behind that its unsigned
+    // distance from the clock would be 24 days ahead.
+    const uint32_t before = timer.timeGetTime();
+    EXPECT_TRUE(timer.sleepUntil(before));
+    EXPECT_TRUE(timer.sleepUntil(before - 5u));
+    EXPECT_TRUE(timer.sleepUntil(before - 0x7FFFFFF0u));
+    EXPECT_LT(ticksBetween(before, timer.timeGetTime()), 1000u);
+    timer.timeEndPeriod(1);
+}
+
 TEST(SystemTimerServices, ResolutionRequestsNestAndTheLastReleaseRestoresTheTimerSlack) {
     TimerServices& timer = systemTimerServices();
     const int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);

@@ -72,9 +72,11 @@ TEST_F(TrajectoryPlotTest, PathsAndWallsComeFromTheDemosWorld) {
     auto inGoalCell = [&] {
         const fk_Vector p = world.startBall.getPosition();
         const int32_t i = cellIndexOf(p.x), j = cellIndexOf(p.z);
-        return GridMap::contains(i, j) && t.map.at(i, j).distance == 0;
+        return GridMap::contains(i, j) && t.map.view().at(i, j).distance == 0;
     };
-    while (!inGoalCell() && passes < kMaxPasses) descendDistanceMap(world, t.map), ++passes;
+    while (!inGoalCell() && passes < kMaxPasses) {
+        descendStep(world.startBall, World::kBallRadius, world.colliders, t.map.view()), ++passes;
+    }
     ASSERT_EQ(t.descent.size(), size_t(passes) + 1);
     EXPECT_TRUE(t.descent.back() == world.startBall.getPosition());
     EXPECT_NEAR(t.descent.back().x, 5.1, 0.1);

@@ -1,28 +1,24 @@
 #include "tools/TrajectoryPlot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/GridMap.h"
-
 namespace {
 
-constexpr double kScale = 15.0;  // pixels per world unit
-constexpr double kLeft = 70.0;   // picture x of world x = -20
-constexpr double kTop = 110.0;   // picture y of world z = -20
-// The grid covers the floor.
-constexpr double kHalfFloor = kDemoGeometry.halfWidth();
-constexpr double kSide = 2.0 * kHalfFloor * kScale;  // the floor's side in pixels
+constexpr double kLeft = 70.0;   // picture x of the floor's low x edge
+constexpr double kTop = 110.0;   // picture y of the floor's low z edge
+constexpr double kSide = 600.0;  // the floor's side in pixels, whatever its size in the world
 constexpr double kBottom = kTop + kSide;
-constexpr double kCellPx = kCellSize * kScale;
 constexpr double kLegendTop = kBottom + 42;
 constexpr double kWidth = 740.0;
 constexpr double kHeight = 930.0;
 
-const char* const kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
+// One family, not a list: ImageMagick's SVG renderer takes a list for a single unknown name.
+const char* const kFont = "DejaVu Sans";
 const char* const kSeekColour = "#e07b00";
 const char* const kDescentColour = "#7b3fa8";
 const char* const kWallColour = "#b3261e";
@@ -33,8 +29,48 @@ const char* const kStartTint = "#bcd5b5";
 const char* const kGoalTint = "#aec3ee";
 const char* const kHatchColour = "#e59a93";
 const char* const kFloorColour = "#f3ead3";
-const char* const kGoalCellColour = "#d5e1f5";
-const char* const kNumberStyle = "font-size=\"17\" fill=\"#8a7c5c\" text-anchor=\"middle\"";
+const char* const kUnreachedColour = "#dedbd3";
+// The distance shading runs from blue at the goal cell to the floor's colour at the farthest.
+constexpr int kNearRgb[3] = {0xb4, 0xc9, 0xf0};
+constexpr int kFarRgb[3] = {0xf3, 0xea, 0xd3};
+constexpr double kLargestNumber = 17.0;  // font size of the distances on the demo's grid
+
+// The floor of one grid in the picture: where a floor point lands, and a cell's size.
+struct Floor {
+    explicit Floor(const GridGeometry& g)
+        : grid(g), scale(kSide / (2.0 * g.halfWidth())), cellPx(g.cellSize * scale) {}
+    PlotPoint at(const fk_Vector& p) const { return plotPoint(p, grid); }
+
+    GridGeometry grid;
+    double scale;   // pixels per world unit
+    double cellPx;  // a cell's side in pixels
+};
+
+std::string numberStyle(double size) {
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer,
+                  "font-size=\"%.1f\" fill=\"#8a7c5c\" text-anchor=\"middle\"", size);
+    return buffer;
+}
+
+// The shade of a free cell `distance` steps from the goal, `farthest` being the most.
+std::string shade(int32_t distance, int32_t farthest) {
+    const double f = farthest > 0 ? double(distance) / farthest : 0.0;
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x",
+                  int(kNearRgb[0] + f * (kFarRgb[0] - kNearRgb[0]) + 0.5),
+                  int(kNearRgb[1] + f * (kFarRgb[1] - kNearRgb[1]) + 0.5),
+                  int(kNearRgb[2] + f * (kFarRgb[2] - kNearRgb[2]) + 0.5));
+    return buffer;
+}
+
+int32_t farthestDistance(ConstGridView grid) {
+    int32_t farthest = 0;
+    for (int32_t k = 0; k < grid.geometry().cellCount(); ++k) {
+        farthest = std::max(farthest, grid.cells()[k].distance);
+    }
+    return farthest;
+}
 
 // Two decimals: a hundredth of a pixel is far below anything visible.
 std::string num(double v) {
@@ -62,20 +98,20 @@ void text(std::ostream& out, double x, double y, const std::string& s, const cha
         << "</text>\n";
 }
 
-void polyline(std::ostream& out, const char* id, const std::vector<fk_Vector>& path,
-              const char* colour) {
+void polyline(std::ostream& out, const Floor& floor, const char* id,
+              const std::vector<fk_Vector>& path, const char* colour) {
     out << "<polyline id=\"" << id << "\" fill=\"none\" stroke=\"" << colour
         << "\" stroke-width=\"3\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"";
     for (size_t k = 0; k < path.size(); ++k) {
-        const PlotPoint q = plotPoint(path[k]);
+        const PlotPoint q = floor.at(path[k]);
         out << (k ? " " : "") << num(q.x) << ',' << num(q.y);
     }
     out << "\"/>\n";
 }
 
 // The end of a path: a dot in the path's colour with a white rim.
-void endMark(std::ostream& out, const fk_Vector& p, const char* colour) {
-    const PlotPoint q = plotPoint(p);
+void endMark(std::ostream& out, const Floor& floor, const fk_Vector& p, const char* colour) {
+    const PlotPoint q = floor.at(p);
     out << "<circle cx=\"" << num(q.x) << "\" cy=\"" << num(q.y) << "\" r=\"6\" fill=\"" << colour
         << "\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
 }
@@ -99,9 +135,11 @@ void hatch(std::ostream& out, double x, double y, double side, const char* colou
 
 // Calls visit(cell, centre in the picture) for every cell, line by line as the console prints.
 template <class Visit>
-void forEachCell(const GridMap& map, Visit visit) {
-    for (int32_t j = 0; j < kGridSize; ++j) {
-        for (int32_t i = 0; i < kGridSize; ++i) visit(map.at(i, j), plotPoint(cellCenter(i, j)));
+void forEachCell(ConstGridView grid, const Floor& floor, Visit visit) {
+    for (int32_t j = 0; j < grid.size(); ++j) {
+        for (int32_t i = 0; i < grid.size(); ++i) {
+            visit(grid.at(i, j), floor.at(grid.geometry().cellCenter(i, j)));
+        }
     }
 }
 
@@ -120,25 +158,34 @@ void heading(std::ostream& out) {
          "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
 }
 
-// Floor, goal cell and grid lines.
-void floorAndGrid(std::ostream& out, const GridMap& map) {
+// Floor, every free cell shaded by its distance (the goal cell bluest), and grid lines.
+void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
+    const double cellPx = floor.cellPx;
     out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
         << "\" height=\"" << num(kSide) << "\" fill=\"" << kFloorColour << "\"/>\n";
-    forEachCell(map, [&](const GridCell& cell, const PlotPoint& c) {
-        if (cell.blocked || cell.distance != 0) return;
-        out << "<rect x=\"" << num(c.x - kCellPx / 2) << "\" y=\"" << num(c.y - kCellPx / 2)
-            << "\" width=\"" << num(kCellPx) << "\" height=\"" << num(kCellPx) << "\" fill=\""
-            << kGoalCellColour << "\"/>\n";
+    const int32_t farthest = farthestDistance(grid);
+    forEachCell(grid, floor, [&](const GridCell& cell, const PlotPoint& c) {
+        if (cell.blocked) return;
+        const std::string fill =
+            cell.distance < 0 ? kUnreachedColour : shade(cell.distance, farthest);
+        out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
+            << "\" width=\"" << num(cellPx) << "\" height=\"" << num(cellPx) << "\" fill=\"" << fill
+            << "\"/>\n";
     });
-    for (int k = 0; k <= kGridSize; ++k) {
-        const double at = k * kCellPx;
+    // A label on every line while they stand 60 pixels apart or more, else on every few.
+    const int labelEvery = std::max(1, int(std::ceil(60.0 / cellPx - 1e-9)));
+    for (int k = 0; k <= grid.size(); ++k) {
+        const double at = k * cellPx;
         out << "<line x1=\"" << num(kLeft + at) << "\" y1=\"" << num(kTop) << "\" x2=\""
             << num(kLeft + at) << "\" y2=\"" << num(kBottom)
             << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n"
             << "<line x1=\"" << num(kLeft) << "\" y1=\"" << num(kTop + at) << "\" x2=\""
             << num(kLeft + kSide) << "\" y2=\"" << num(kTop + at)
             << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n";
-        const std::string label = withMinus(std::to_string(int(-kHalfFloor + k * kCellSize)));
+        if (k % labelEvery != 0) continue;
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", -floor.grid.halfWidth() + k * floor.grid.cellSize);
+        const std::string label = withMinus(value);
         text(out, kLeft + at, kTop - 10, label,
              "font-size=\"12\" fill=\"#777777\" text-anchor=\"middle\"");
         text(out, kLeft - 10, kTop + at + 4, label,
@@ -151,21 +198,22 @@ void floorAndGrid(std::ostream& out, const GridMap& map) {
 }
 
 // The walls as their real rectangles; the cells they block striped over them.
-void walls(std::ostream& out, const Trajectories& t) {
-    PlotPoint wallCentre[2];
-    for (int k = 0; k < 2; ++k) {
+void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    std::vector<PlotPoint> wallCentre(t.walls.size());
+    for (size_t k = 0; k < t.walls.size(); ++k) {
         out << "<polygon fill=\"" << kWallColour << "\" points=\"";
         for (int c = 0; c < 4; ++c) {
-            const PlotPoint q = plotPoint(t.walls[k][c]);
+            const PlotPoint q = floor.at(t.walls[k][c]);
             out << (c ? " " : "") << num(q.x) << ',' << num(q.y);
             wallCentre[k].x += q.x / 4, wallCentre[k].y += q.y / 4;
         }
         out << "\"/>\n";
     }
-    forEachCell(t.map, [&](const GridCell& cell, const PlotPoint& c) {
-        if (cell.blocked) hatch(out, c.x - kCellPx / 2, c.y - kCellPx / 2, kCellPx, kHatchColour);
+    const double cellPx = floor.cellPx;
+    forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
+        if (cell.blocked) hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx, kHatchColour);
     });
-    for (int k = 0; k < 2; ++k) {
+    for (size_t k = 0; k < t.walls.size(); ++k) {
         const std::string name = "wall " + std::to_string(k);
         const PlotPoint& c = wallCentre[k];
         out << "<rect x=\"" << num(c.x - 30) << "\" y=\"" << num(c.y - 12)
@@ -175,32 +223,67 @@ void walls(std::ostream& out, const Trajectories& t) {
     }
 }
 
-// The balls, then the distance of every free cell on top.
-void ballsAndDistances(std::ostream& out, const Trajectories& t) {
-    ball(out, plotPoint(t.start), t.ballRadius * kScale, kStartTint, kStartColour);
-    ball(out, plotPoint(t.goal), t.ballRadius * kScale, kGoalTint, kGoalColour);
-    forEachCell(t.map, [&](const GridCell& cell, const PlotPoint& c) {
-        if (!cell.blocked) text(out, c.x, c.y + 6, std::to_string(cell.distance), kNumberStyle);
+// The balls, then the distance of every free cell on top, as large as the widest allows.
+void ballsAndDistances(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    ball(out, floor.at(t.start), t.ballRadius * floor.scale, kStartTint, kStartColour);
+    ball(out, floor.at(t.goal), t.ballRadius * floor.scale, kGoalTint, kGoalColour);
+    // A digit is about 0.64 of the font size wide; the widest number leaves a fifth of its cell.
+    const int digits = std::max(2, int(std::to_string(farthestDistance(t.map.view())).size()));
+    const std::string style =
+        numberStyle(std::min(kLargestNumber, floor.cellPx * 0.8 / (0.64 * digits)));
+    forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
+        if (!cell.blocked) text(out, c.x, c.y + 6, std::to_string(cell.distance), style.c_str());
     });
 }
 
+// The label at a path's end.
+std::string endLabel(RunEnd end, const fk_Vector& p) {
+    switch (end) {
+        case RunEnd::kGoalCell:
+            return "in the goal cell at " + where(p);
+        case RunEnd::kStopped:
+            return "stuck at " + where(p);
+        case RunEnd::kCap:
+            break;
+    }
+    return "still moving at " + where(p);
+}
+
+// How a run ended, for the caption.
+std::string endSentence(RunEnd end, const fk_Vector& p, const fk_Vector& goal) {
+    const std::string away = num((goal - p).dist()) + " from the goal.";
+    switch (end) {
+        case RunEnd::kGoalCell:
+            return "into the goal cell at " + where(p) + ".";
+        case RunEnd::kStopped:
+            return "then stuck at " + where(p) + ", " + away;
+        case RunEnd::kCap:
+            break;
+    }
+    return "the cap, still moving at " + where(p) + ", " + away;
+}
+
 // Both paths with their ends marked, then the floor's frame over them.
-void paths(std::ostream& out, const Trajectories& t) {
-    polyline(out, "seek-path", t.seek, kSeekColour);
-    polyline(out, "descent-path", t.descent, kDescentColour);
-    if (!t.seek.empty()) {
-        endMark(out, t.seek.back(), kSeekColour);
-        const PlotPoint q = plotPoint(t.seek.back());
-        // Between the path and the wall it is pressed against.
-        text(out, q.x - 10, q.y + 20, "stuck at " + where(t.seek.back()),
-             "font-size=\"13\" font-weight=\"bold\" fill=\"#a35900\" text-anchor=\"end\"");
-    }
-    if (!t.descent.empty()) {
-        endMark(out, t.descent.back(), kDescentColour);
-        const PlotPoint q = plotPoint(t.descent.back());
-        text(out, q.x - 10, q.y + 26, "in the goal cell at " + where(t.descent.back()),
-             "font-size=\"13\" font-weight=\"bold\" fill=\"#5a2d7c\" text-anchor=\"end\"");
-    }
+void paths(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    polyline(out, floor, "seek-path", t.seek, kSeekColour);
+    polyline(out, floor, "descent-path", t.descent, kDescentColour);
+    // Each end's label to the left of its mark, or to the right in the floor's left half, so
+    // that it stays in the picture.
+    auto endOf = [&](const std::vector<fk_Vector>& path, RunEnd end, double below,
+                     const char* colour, const char* labelColour) {
+        if (path.empty()) return;
+        endMark(out, floor, path.back(), colour);
+        const PlotPoint q = floor.at(path.back());
+        const bool right = q.x < kLeft + kSide / 2;
+        const std::string style = std::string("font-size=\"13\" font-weight=\"bold\" fill=\"") +
+                                  labelColour + "\" text-anchor=\"" + (right ? "start" : "end") +
+                                  "\"";
+        text(out, right ? q.x + 10 : q.x - 10, q.y + below, endLabel(end, path.back()),
+             style.c_str());
+    };
+    // The seek's label between the path and the wall it is pressed against.
+    endOf(t.seek, t.seekEnd, 20, kSeekColour, "#a35900");
+    endOf(t.descent, t.descentEnd, 26, kDescentColour, "#5a2d7c");
     out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
         << "\" height=\"" << num(kSide) << "\" fill=\"none\" stroke=\"#8a7c5c\""
         << " stroke-width=\"1.5\"/>\n";
@@ -232,8 +315,10 @@ void legend(std::ostream& out) {
     out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(kLegendTop + 51)
         << "\" r=\"6\" fill=\"#555555\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
     text(out, column[0] + 46, kLegendTop + 56, "where a path ends", itemStyle);
-    text(out, column[0] + 17, kLegendTop + 90, "7", kNumberStyle);
-    text(out, column[0] + 46, kLegendTop + 84, "steps to the goal cell", itemStyle);
+    out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(kLegendTop + 67)
+        << "\" width=\"24\" height=\"24\" fill=\"" << shade(1, 4) << "\"/>\n";
+    text(out, column[0] + 17, kLegendTop + 85, "7", numberStyle(kLargestNumber).c_str());
+    text(out, column[0] + 46, kLegendTop + 84, "steps to the goal cell (bluer: nearer)", itemStyle);
     circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
     circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
     boxItem(column[1], kLegendTop + 56, false, "wall");
@@ -250,28 +335,30 @@ void caption(std::ostream& out, const Trajectories& t) {
          "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
          captionStyle);
     text(out, kLeft, captionTop + 20,
-         "Seek: " + std::to_string(seekPasses) + " passes until wall 0 cancels each step, " +
-             "pressed against it at " + where(t.seek.empty() ? t.start : t.seek.back()) + ".",
+         "Seek: " + std::to_string(seekPasses) + " passes, " +
+             endSentence(t.seekEnd, t.seek.empty() ? t.start : t.seek.back(), t.goal),
          captionStyle);
     text(out, kLeft, captionTop + 40,
-         "Descend: " + std::to_string(descentPasses) +
-             " passes round the open end of wall 0 into the goal cell.",
+         "Descend: " + std::to_string(descentPasses) + " passes, " +
+             endSentence(t.descentEnd, t.descent.empty() ? t.start : t.descent.back(), t.goal),
          captionStyle);
 }
 
 }  // namespace
 
-PlotPoint plotPoint(const fk_Vector& p) {
-    return {kLeft + (p.x + kHalfFloor) * kScale, kTop + (p.z + kHalfFloor) * kScale};
+PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
+    const double half = g.halfWidth(), scale = kSide / (2.0 * half);
+    return {kLeft + (p.x + half) * scale, kTop + (p.z + half) * scale};
 }
 
 std::string trajectorySvg(const Trajectories& t) {
     std::ostringstream out;
+    const Floor floor(t.map.view().geometry());
     heading(out);
-    floorAndGrid(out, t.map);
-    walls(out, t);
-    ballsAndDistances(out, t);
-    paths(out, t);
+    floorAndGrid(out, floor, t.map.view());
+    walls(out, floor, t);
+    ballsAndDistances(out, floor, t);
+    paths(out, floor, t);
     legend(out);
     caption(out, t);
     out << "</svg>\n";

@@ -10,11 +10,12 @@ struct PlotPoint {
     double x = 0.0, y = 0.0;
 };
 
-// Where the floor point (p.x, p.z) lands in the picture: seen from above with +x to the
-// right and +z downward, as in the demo's first picture and its console print.
-PlotPoint plotPoint(const fk_Vector& p);
+// Where the floor point (p.x, p.z) of a floor of grid `g` lands in the picture: seen from
+// above with +x to the right and +z downward, as in the demo's first picture and its console
+// print. The floor is drawn the same size whatever its grid.
+PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g = kDemoGeometry);
 
-// A self-contained SVG of the grid with its distance numbers, the walls, the balls and both
-// paths (polylines with the ids "seek-path" and "descent-path", one vertex per recorded
-// position), with a title, a legend and a caption giving the pass counts.
+// A self-contained SVG of the grid with its distances, numbered and shaded, the walls, the
+// balls and both paths (polylines with the ids "seek-path" and "descent-path", one vertex per
+// recorded position), with a title, a legend and a caption giving the pass counts.
 std::string trajectorySvg(const Trajectories& t);

@@ -46,10 +46,17 @@ void FrameRateController::waitForNextFrame() {
         // Already past the next pass's due time: run this pass at once without drawing.
         drawFlag_ = false;
     } else {
-        // Poll with short sleeps rather than one long one, so the pass is released on the
-        // first reading after its due time; a late pass does not sleep at all.
+        // The pass runs on the first reading after its release time; a late pass does not
+        // sleep at all. Where the timer services can sleep to an absolute tick, one wake-up
+        // lands on that reading; the 1 ms poll only finishes a wait that woke early, and it
+        // is the whole wait where no such sleep exists (a long plain sleep is too coarse).
         const uint32_t release = scheduleTime(frameCounter_);
-        while (!isAfter(timer_.timeGetTime(), release)) timer_.Sleep(1);
+        uint32_t now = timer_.timeGetTime();
+        if (!isAfter(now, release) && timer_.sleepUntil(release + 1u)) now = timer_.timeGetTime();
+        while (!isAfter(now, release)) {
+            timer_.Sleep(1);
+            now = timer_.timeGetTime();
+        }
         drawFlag_ = true;
     }
 

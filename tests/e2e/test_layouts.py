@@ -1,0 +1,265 @@
+"""layout_explorer: refused layouts, with their exact one-line messages and exit code 2 and no
+output file; the example layouts' outcomes per moving mode; the demo's own layout printing the
+demo's grid and map byte for byte; and the plots it writes.
+
+usage: test_layouts.py PATH_TO_layout_explorer PATH_TO_planning_demo [unittest args]
+"""
+
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from harness import TIMEOUT, DemoSession, check_no_sanitizer_report
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+
+VALID_HEAD = "start = [0, 0]\ngoal = [5, 5]\n"
+WALL_HEAD = VALID_HEAD + "[[wall]]\ncentre = [0, 0]\n"
+
+# Each bad layout: a name, the file's bytes (None: no such file; a folder: "DIR"), and the one
+# line expected on stderr, where {f} stands for the file's path.
+BAD_LAYOUTS = [
+    ("missing file", None,
+     "{f}:1:1: cannot open the layout (No such file or directory); expected a readable TOML file"),
+    ("unreadable file (a folder)", "DIR",
+     "{f}:1:1: cannot read the layout (Is a directory); expected a readable TOML file"),
+    ("not TOML", b"start = [0, 0]\ngoal = [5, 5\n",
+     "{f}:2:14: not TOML (Error while parsing array: encountered end-of-file); "
+     "expected a layout written in TOML"),
+    ("binary bytes", b"\xff\xfe\x00garbage",
+     "{f}:1:1: not TOML (Encountered invalid utf-8 sequence); expected a layout written in TOML"),
+    ("a key given twice", b"start = [0, 0]\nstart = [1, 1]\ngoal = [5, 5]\n",
+     "{f}:2:9: not TOML (Error while parsing key-value pair: cannot redefine existing array "
+     "'start'); expected a layout written in TOML"),
+    ("an empty file", b"", "{f}:1:1: the layout has no start; expected start = [x, z]"),
+    ("no start", b"[grid]\ncells = 4\n\n[[wall]]\ncentre = [0, 0]\nsize = [1, 1]\n",
+     "{f}:1:1: the layout has no start; expected start = [x, z]"),
+    ("no goal", b"start = [0, 0]\n", "{f}:1:1: the layout has no goal; expected goal = [x, z]"),
+    ("a wall without centre", (VALID_HEAD + "[[wall]]\nsize = [5, 5]\n").encode(),
+     "{f}:3:1: the wall has no centre; expected centre = [x, z]"),
+    ("a wall without size", WALL_HEAD.encode(),
+     "{f}:3:1: the wall has no size; expected size = [along x, along z]"),
+    ("a size that is a string", (WALL_HEAD + 'size = "big"\n').encode(),
+     "{f}:5:8: wall.size must be two numbers [along x, along z], found a string"),
+    ("a size of three numbers", (WALL_HEAD + "size = [1, 2, 3]\n").encode(),
+     "{f}:5:8: wall.size must be two numbers [along x, along z], found 3 items"),
+    ("a size holding a string", (WALL_HEAD + 'size = [1, "a"]\n').encode(),
+     "{f}:5:12: wall.size must be two numbers [along x, along z], found a string"),
+    ("a turn that is a string", (WALL_HEAD + 'size = [5, 5]\nturn = "90"\n').encode(),
+     "{f}:6:8: wall.turn must be a number of degrees, found a string"),
+    ("a start that is a table", b"start = {x = 0, z = 0}\ngoal = [5, 5]\n",
+     "{f}:1:9: start must be two numbers [x, z], found a table"),
+    ("a grid that is a number", (VALID_HEAD + "grid = 3\n").encode(),
+     "{f}:3:8: grid must be a table [grid] of cells and cell_size, found a whole number"),
+    ("one [wall] table instead of [[wall]]",
+     (VALID_HEAD + "[wall]\ncentre = [0, 0]\nsize = [5, 5]\n").encode(),
+     "{f}:3:1: wall must be [[wall]] tables, found a table"),
+    ("NaN", b"start = [nan, 0]\ngoal = [5, 5]\n",
+     "{f}:1:10: start must be a finite number, found nan"),
+    ("infinity", b"start = [0, 0]\ngoal = [5, -inf]\n",
+     "{f}:2:12: goal must be a finite number, found -inf"),
+    ("an infinite wall", (WALL_HEAD + "size = [inf, 5]\n").encode(),
+     "{f}:5:9: wall.size must be a finite number, found inf"),
+    ("a negative wall size", (WALL_HEAD + "size = [-5, 5]\n").encode(),
+     "{f}:5:8: wall.size must be above 0 along x and z, found [-5, 5]"),
+    ("a zero wall size", (WALL_HEAD + "size = [5, 0]\n").encode(),
+     "{f}:5:8: wall.size must be above 0 along x and z, found [5, 0]"),
+    ("a start off the floor", b"start = [25, 0]\ngoal = [5, 5]\n",
+     "{f}:1:9: start (25, 0) is off the floor; expected x and z between -20 and 20, exclusive"),
+    ("a goal on the floor's edge", b"start = [0, 0]\ngoal = [5, 20]\n",
+     "{f}:2:8: goal (5, 20) is off the floor; expected x and z between -20 and 20, exclusive"),
+    ("a start a rounding error short of the floor's edge, where no cell is",
+     b"start = [1.4999999999999998, 0]\ngoal = [0, 0.5]\n[grid]\ncells = 1\ncell_size = 3\n",
+     "{f}:1:9: start (1.4999999999999998, 0) is off the floor; expected x and z between -1.5 "
+     "and 1.5, exclusive"),
+    ("a goal off a smaller floor",
+     b"start = [0, 0]\ngoal = [12, 0]\n[grid]\ncells = 4\ncell_size = 5\n",
+     "{f}:2:8: goal (12, 0) is off the floor; expected x and z between -10 and 10, exclusive"),
+    ("a grid of 0 cells", (VALID_HEAD + "[grid]\ncells = 0\n").encode(),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
+     "least 18 pixels for its distance), found 0"),
+    ("a grid too large to plot", (VALID_HEAD + "[grid]\ncells = 33\n").encode(),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
+     "least 18 pixels for its distance), found 33"),
+    ("a fractional cell count", (VALID_HEAD + "[grid]\ncells = 8.0\n").encode(),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
+     "least 18 pixels for its distance), found a decimal number"),
+    ("a cell count beyond 64 bits", (VALID_HEAD + "[grid]\ncells = 99999999999999999999\n")
+     .encode(),
+     "{f}:4:29: not TOML (Error while parsing decimal integer: '99999999999999999999' is not "
+     "representable in 64 bits); expected a layout written in TOML"),
+    ("a zero cell size", (VALID_HEAD + "[grid]\ncell_size = 0\n").encode(),
+     "{f}:4:13: grid.cell_size must be above 0 and at most 100 (a wider cell takes the ball "
+     "over 1000 passes to cross), found 0"),
+    ("a huge cell size", (VALID_HEAD + "[grid]\ncell_size = 1e9\n").encode(),
+     "{f}:4:13: grid.cell_size must be above 0 and at most 100 (a wider cell takes the ball "
+     "over 1000 passes to cross), found 1e+09"),
+    ("an unknown top-level key", b"strat = [0, 0]\ngoal = [5, 5]\n",
+     '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid] or [[wall]]'),
+    ("an unknown wall key", (VALID_HEAD + "[[wall]]\ncenter = [0, 0]\nsize = [5, 5]\n").encode(),
+     '{f}:4:1: unknown key "center" in [[wall]]; expected centre, size or turn'),
+    ("an unknown grid key", (VALID_HEAD + "[grid]\ncell = 4\n").encode(),
+     '{f}:4:1: unknown key "cell" in [grid]; expected cells or cell_size'),
+]
+
+REPORT = re.compile(
+    r"^(?P<mode>seek|descent): +(?:"
+    r"reached the goal cell after (?P<arrived>\d+) pass(?:es)? \(.*\) "
+    r"at \((?P<ax>\S+), (?P<az>\S+)\)"
+    r"|stuck at \((?P<sx>\S+), (?P<sz>\S+)\) after (?P<stuck>\d+) pass(?:es)?, .* from the goal"
+    r")$", re.M)
+
+TIMING = re.compile(rb"(Used time to create the distance map: )\d+\n")
+
+
+def run(binary, *args, cwd=None):
+    done = subprocess.run([binary, *args], cwd=cwd, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=TIMEOUT * 4)
+    check_no_sanitizer_report(done.stderr)
+    return done
+
+
+def outcomes(stdout):
+    """{mode: ("goal", passes, x, z) or ("stuck", passes, x, z)} from the report."""
+    found = {}
+    for m in REPORT.finditer(stdout.decode()):
+        if m["arrived"] is not None:
+            found[m["mode"]] = ("goal", int(m["arrived"]), float(m["ax"]), float(m["az"]))
+        else:
+            found[m["mode"]] = ("stuck", int(m["stuck"]), float(m["sx"]), float(m["sz"]))
+    return found
+
+
+class BadLayouts(unittest.TestCase):
+    def test_each_is_refused_with_its_message_exit_code_2_and_no_output_file(self):
+        for name, content, message in BAD_LAYOUTS:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "layout.toml")
+                if content == "DIR":
+                    os.mkdir(path)
+                elif content is not None:
+                    with open(path, "wb") as f:
+                        f.write(content)
+                done = run(EXPLORER, path, "--plot", "out.svg", "--png", "out.png", cwd=folder)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr.decode(), message.format(f=path) + "\n")
+                self.assertEqual(done.stdout, b"")
+                self.assertEqual(os.listdir(folder), [] if content is None else ["layout.toml"])
+
+    def test_a_bad_command_line_is_refused_with_the_usage(self):
+        for args in [[], ["a.toml", "b.toml"], ["a.toml", "--plot"], ["a.toml", "--size", "3"]]:
+            with self.subTest(args):
+                done = run(EXPLORER, *args)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(b"usage: layout_explorer LAYOUT.toml", done.stderr)
+                self.assertEqual(done.stdout, b"")
+
+
+class Examples(unittest.TestCase):
+    def explore(self, name, *args):
+        done = run(EXPLORER, os.path.join(EXAMPLES, name), *args)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, b"")
+        return done.stdout
+
+    def test_every_example_ends_each_mode_as_its_comment_says(self):
+        # mode: (how it ends, passes from, passes to)
+        expected = {
+            "demo.toml": {"seek": ("stuck", 1000, 1200), "descent": ("goal", 420, 440)},
+            "u-trap.toml": {"seek": ("stuck", 1, 20), "descent": ("goal", 600, 750)},
+            "open-floor.toml": {"seek": ("goal", 300, 450), "descent": ("goal", 450, 600)},
+            "corridors.toml": {"seek": ("stuck", 1, 20), "descent": ("goal", 6000, 7000)},
+            "walled-in-goal.toml": {"seek": ("stuck", 100, 200), "descent": ("stuck", 1, 1)},
+            "start-in-wall.toml": {"seek": ("goal", 150, 300), "descent": ("stuck", 1, 1)},
+        }
+        self.assertEqual(sorted(expected), sorted(f for f in os.listdir(EXAMPLES)
+                                                  if f.endswith(".toml")))
+        for name, modes in expected.items():
+            with self.subTest(name):
+                out = self.explore(name)
+                found = outcomes(out)
+                for mode, (end, low, high) in modes.items():
+                    self.assertEqual(found[mode][0], end, f"{mode}: {found[mode]}")
+                    self.assertTrue(low <= found[mode][1] <= high, f"{mode}: {found[mode]}")
+                self.assertIn(b"cap of 20000 passes", out)
+
+        demo = outcomes(self.explore("demo.toml"))
+        self.assertAlmostEqual(demo["seek"][2], 7.5, delta=0.05)
+        self.assertAlmostEqual(demo["seek"][3], -7.0, delta=0.01)
+        # The descent stops just inside the goal cell (5, 5), x 5 to 10 and z 5 to 10.
+        self.assertAlmostEqual(demo["descent"][2], 5.1, delta=0.1)
+        self.assertAlmostEqual(demo["descent"][3], 7.49, delta=0.1)
+
+    def test_the_report_says_plainly_why_a_mode_cannot_move(self):
+        self.assertIn(b"The start stands in a wall: its cell (1, 1) is blocked",
+                      self.explore("start-in-wall.toml"))
+        out = self.explore("walled-in-goal.toml")
+        self.assertIn(b"The goal cell (5, 5) cannot be reached from the start's cell (1, 1)", out)
+        self.assertIn(b"-1 -1 -1 -1  *  *  * -1 \n-1 -1 -1 -1  * 00  * -1 \n", out)
+
+    def test_three_digit_distances_keep_the_map_columns_aligned(self):
+        out = self.explore("corridors.toml").decode()
+        lines = out.split("Used time to create the distance map: ")[1].split("\n")[1:17]
+        self.assertEqual(lines[0], " ".join(str(d) for d in range(135, 119, -1)) + " ")
+        self.assertEqual(lines[15], " ".join("%03d" % d for d in range(0, 16)) + " ")
+        self.assertEqual(lines[1], "  * " * 15 + "119 ")
+        self.assertEqual({len(line) for line in lines}, {16 * 4})
+
+
+class DemoLayout(unittest.TestCase):
+    def test_prints_the_demos_grid_and_map_byte_for_byte(self):
+        with DemoSession(DEMO, "layouts-demo") as demo:
+            demo.wait_for_window()
+            demo.close()
+            self.assertEqual(demo.wait_exit(), 0)
+            printed = demo.output("stdout")
+        done = run(EXPLORER, os.path.join(EXAMPLES, "demo.toml"))
+        self.assertEqual(done.returncode, 0)
+        # Only the measured milliseconds may differ; the report follows after an empty line.
+        self.assertEqual(len(TIMING.findall(printed)), 1)
+        planning = TIMING.sub(rb"\1#\n", printed)
+        ours = TIMING.sub(rb"\1#\n", done.stdout)
+        self.assertEqual(ours[:len(planning)], planning)
+        self.assertTrue(ours[len(planning):].startswith(b"\nEach mode runs"), ours)
+
+
+class Plots(unittest.TestCase):
+    def test_writes_the_svg_and_the_png_of_the_picture(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # Names ImageMagick would otherwise read as a format prefix, a frame selector and a
+            # scene number: they are only ever the file's name.
+            svg = os.path.join(folder, "svg:plot[0].svg")
+            png = os.path.join(folder, "png:-plot%d.png")
+            done = run(EXPLORER, os.path.join(EXAMPLES, "u-trap.toml"), "--plot", svg,
+                       "--png", png)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(sorted(os.listdir(folder)),
+                             sorted(os.path.basename(p) for p in (svg, png)))
+            root = ElementTree.parse(svg).getroot()
+            ids = {e.get("id") for e in root.iter() if e.get("id")}
+            self.assertEqual(ids, {"seek-path", "descent-path"})
+            # Three walls, each drawn as its rectangle.
+            self.assertEqual(len(root.findall("{http://www.w3.org/2000/svg}polygon")), 3)
+            with open(png, "rb") as f:
+                head = f.read(24)
+            self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+            self.assertEqual(struct.unpack(">II", head[16:24]), (740, 930))
+
+    def test_an_unwritable_plot_is_reported_with_exit_code_1(self):
+        plot = "/nonexistent-folder/plot.svg"
+        done = run(EXPLORER, os.path.join(EXAMPLES, "open-floor.toml"), "--plot", plot)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr.decode(), f"layout_explorer: cannot write {plot}\n")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    EXPLORER = os.path.abspath(sys.argv.pop(1))
+    DEMO = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

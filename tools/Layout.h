@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A point of the floor, seen from above: x to the right, z downward.
+struct FloorPoint {
+    double x = 0.0, z = 0.0;
+};
+
+// A wall of the demo's height: its floor centre, its lengths along x and z before the turn,
+// and the turn about the vertical (degrees, counter-clockwise seen from above).
+struct LayoutWall {
+    FloorPoint centre;
+    double lengthX = 0.0, lengthZ = 0.0;
+    double turnDegrees = 0.0;
+};
+
+// What a user's layout file holds. The ball's radius, the walls' height and the step length
+// stay the demo's.
+struct Layout {
+    // Limits a readable layout stays within (docs/layout-format.md says why).
+    static constexpr int32_t kMaxCells = 32;
+    static constexpr double kMaxCellSize = 100.0;
+
+    FloorPoint start, goal;
+    std::vector<LayoutWall> walls;
+    int32_t cells = 8;      // per side
+    double cellSize = 5.0;  // the floor is cells × cellSize on a side, centred on the origin
+
+    double halfFloor() const { return cells * cellSize / 2.0; }
+};
