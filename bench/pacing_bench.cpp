@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/Percentile.h"
+#include "bench/ScheduleReplay.h"
 #include "platform/TimerServices.h"
 #include "viewer/FrameRateController.h"
 
@@ -142,64 +143,6 @@ class RecordingTimer : public TimerServices {
     bool deadlineSleep_;
 };
 
-// Follows the controller's schedule from the clock readings each call made, to learn the
-// release time each pass waited for. The controller's behaviour is fixed by what it read, so
-// replaying the readings through the same rules recovers its period start and count.
-class ScheduleReplay {
-  public:
-    struct Pass {
-        bool ok = true;
-        bool first = false;
-        bool drawn = true;
-        uint32_t release = 0;  // the time the pass had to be strictly after
-    };
-
-    Pass replay(const std::vector<uint32_t>& r) {
-        Pass pass;
-        size_t i = 0;
-        auto next = [&](uint32_t& out) {
-            if (i >= r.size()) return pass.ok = false;
-            out = r[i++];
-            return true;
-        };
-        uint32_t now = 0;
-        ++counter_;
-        if (first_) {
-            first_ = false;
-            pass.first = true;
-            next(start_);
-        } else {
-            if (skip_ && next(now) && after(now, at(counter_ + 1))) {
-                pass.drawn = false;
-            } else {
-                pass.release = at(counter_);
-                do {
-                    if (!next(now)) break;
-                } while (!after(now, pass.release));
-            }
-            uint32_t check = 0;
-            if (next(check) && uint32_t(check - start_) >= 1000u) {
-                next(start_);
-                counter_ = 0;
-            }
-        }
-        if (i != r.size()) pass.ok = false;
-        return pass;
-    }
-
-  private:
-    static bool after(uint32_t now, uint32_t t) { return int32_t(now - t) > 0; }
-    uint32_t at(uint32_t k) const {
-        return uint32_t(int64_t(double(interval_) * double(k) + double(start_)));
-    }
-
-    const float interval_ = float(1000.0 / double(kRate));
-    const bool skip_ = true;
-    bool first_ = true;
-    uint32_t start_ = 0;
-    uint32_t counter_ = 0;
-};
-
 // Start of the millisecond tick at which the clock first reads t + 1, the earliest moment a
 // pass due at t may run; `ref` is a later moment, used to restore the bits above 32.
 int64_t tickAfter(uint32_t t, int64_t ref) {
@@ -213,7 +156,7 @@ Result runController(double seconds, bool deadlineSleep) {
     res.name = deadlineSleep ? "FrameRateController, deadline sleep"
                              : "FrameRateController, Sleep(1) polling only";
     RecordingTimer timer(deadlineSleep);
-    ScheduleReplay replay;
+    ScheduleReplay replay(kRate, true);
     timer.readings.reserve(64);
     const size_t expected = size_t(seconds * kRate * 1.2) + 16;
     res.releases.reserve(expected);

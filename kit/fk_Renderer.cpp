@@ -1,5 +1,8 @@
 #include "kit/fk_Renderer.h"
 
+#ifdef _WIN32
+#include <windows.h>  // the Windows GL headers need its APIENTRY and WINGDIAPI
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>
 

@@ -4,7 +4,8 @@
 
 // The Windows multimedia timer services the frame pacing is written against:
 // a millisecond clock that wraps modulo 2^32, a short sleep and the timer-resolution
-// request. The system implementation runs on POSIX clocks; tests pass a fake.
+// request. The system implementation runs on POSIX clocks, or on Windows on the multimedia
+// timer itself; tests pass a fake.
 class TimerServices {
   public:
     virtual ~TimerServices() = default;

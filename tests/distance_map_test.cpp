@@ -103,14 +103,10 @@ TEST_F(DistanceMapTest, DemoWorldGivesTheKnownGridAndMap) {
 TEST_F(DistanceMapTest, PlanningStageWritesGridTimingAndMapInOrder) {
     SteppingClock clock;
     std::ostringstream text;
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* formatted = open_memstream(&buffer, &size);
-    planDistanceMap(map, queue, world, clock, text, formatted);
-    std::fclose(formatted);
+    const std::string formatted =
+        fileText([&](FILE* out) { planDistanceMap(map, queue, world, clock, text, out); });
     EXPECT_EQ(text.str(), std::string(kDemoGrid) + "Used time to create the distance map: 3\n");
-    EXPECT_EQ(std::string(buffer, size), kDemoMap);
-    std::free(buffer);
+    EXPECT_EQ(formatted, kDemoMap);
 }
 
 TEST_F(DistanceMapTest, CellsNearAWallFaceCountAsBlocked) {

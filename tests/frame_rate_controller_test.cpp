@@ -262,8 +262,8 @@ class CountingSystemTimer : public TimerServices {
 
 TEST(FrameRateControllerOnTheSystemClock, NoPassRunsBeforeTheFirstReadingAfterItsDueTime) {
     // 40 passes stay inside the first period, whose schedule is fixed by the anchor alone.
-    // A loaded machine may make passes late or skipped, never early. The deadline sleep ends
-    // on the tick it was asked for, so no wait needs the poll.
+    // A loaded machine may make passes late or skipped, never early. A deadline sleep ends on
+    // the tick it was asked for, so no wait needs the poll.
     CountingSystemTimer timer;
     FrameRateController pacer(60, true, timer);
     pacer.waitForNextFrame();
@@ -276,7 +276,14 @@ TEST(FrameRateControllerOnTheSystemClock, NoPassRunsBeforeTheFirstReadingAfterIt
                                          << " ms, due after " << due - timer.anchor;
     }
     EXPECT_GT(timer.deadlineSleeps, 0);
-    EXPECT_EQ(timer.polls, 0);
+    // Timer services without a deadline sleep (the Windows ones) answer false and every wait
+    // polls instead.
+    TimerServices& system = systemTimerServices();
+    if (system.sleepUntil(system.timeGetTime())) {
+        EXPECT_EQ(timer.polls, 0);
+    } else {
+        EXPECT_GT(timer.polls, 0);
+    }
 }
 
 // A steady loop whose passes take `work` ms, run for four periods with the clock's wrap
