@@ -604,8 +604,3 @@ def binary_from_argv():
         sys.exit(f"usage: {sys.argv[0]} PATH_TO_planning_demo [unittest args]")
     return os.path.abspath(sys.argv.pop(1))
 
-
-
-# Earlier names, kept for tests written against them; new code uses the names with units.
-TIMEOUT, SIZE, STILL_FOR, WOBBLE = TIMEOUT_S, SIZE_PX, STILL_FOR_S, WOBBLE_PX
-WALLS, GOAL_CELL, world_rect = WALLS_PX, GOAL_CELL_PX, world_rect_to_pixel

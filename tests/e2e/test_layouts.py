@@ -14,7 +14,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from harness import TIMEOUT, DemoSession, check_no_sanitizer_report
+from harness import TIMEOUT_S, DemoSession, check_no_sanitizer_report
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 
@@ -119,7 +119,7 @@ TIMING = re.compile(rb"(Used time to create the distance map: )\d+\n")
 
 def run(binary, *args, cwd=None):
     done = subprocess.run([binary, *args], cwd=cwd, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=TIMEOUT * 4)
+                          capture_output=True, timeout=TIMEOUT_S * 4)
     check_no_sanitizer_report(done.stderr)
     return done
 
