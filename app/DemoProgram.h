@@ -8,6 +8,7 @@
 #include "app/DemoScene.h"
 #include "app/DemoWindow.h"
 #include "app/DistanceMap.h"
+#include "app/FrameCapture.h"
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
 #include "app/GridMap.h"
@@ -18,8 +19,9 @@
 // with its console output, the display and the frame loop. Every object is a local, created in
 // this order and destroyed in reverse as the function returns or an exception leaves it. The
 // program runs it with its kit window and helpers (DemoWindow); tests give a viewer of their own.
+// A capture, when asked for on the command line, ends the run after its picture.
 template <class Viewer = DemoWindow<>>
-int runDemo() {
+int runDemo(FrameCapture* capture = nullptr) {
     Fl_Window top(512, 512, "FK TEST");
     DemoScene<Viewer> demo;  // inside the top-level window's group
     top.end();
@@ -37,6 +39,6 @@ int runDemo() {
     demo.viewer.view.show();
 
     FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, demo.viewer.view);
-    runFrameLoop(top, demo.viewer.view, demo.viewer.pacer, update);
+    runFrameLoop(top, demo.viewer.view, demo.viewer.pacer, update, capture);
     return 0;
 }

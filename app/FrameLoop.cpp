@@ -2,8 +2,9 @@
 
 #include <FL/Fl.H>
 
-void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
-                  FrameUpdate& update) {
+void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer, FrameUpdate& update,
+                  FrameCapture* capture) {
+    if (capture != nullptr) capture->watch(view);
     for (;;) {
         pacer.waitForNextFrame();
         if (!top.visible()) {
@@ -11,9 +12,11 @@ void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
             if (Fl::wait() == 0) return;
             continue;
         }
-        if (pacer.shouldDraw()) view.drawWindow(true);
-        if (Fl::check() == 0) return;     // the last window was closed
+        if (pacer.shouldDraw() || (capture != nullptr && capture->due())) view.drawWindow(true);
+        if (Fl::check() == 0) return;                        // the last window was closed
+        if (capture != nullptr && capture->taken()) return;  // the picture ends the run
         if (!view.drawnOnce()) continue;  // nothing moves before the first picture
         update.run();
+        if (capture != nullptr) capture->countUpdate();
     }
 }

@@ -2,11 +2,14 @@
 
 #include <FL/Fl_Window.H>
 
+#include "app/FrameCapture.h"
 #include "app/FrameUpdate.h"
 #include "kit/fk_Window.h"
 #include "viewer/FrameRateController.h"
 
 // Runs passes at the controller's rate until no window is shown any more. Each pass lets
 // FLTK handle events and draw (skipped frames are not redrawn) and, once the first picture
-// is up, updates the world.
-void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer, FrameUpdate& update);
+// is up, updates the world. With a capture, the loop draws the frame that follows the capture's
+// count of updates in any case and ends once that picture is written.
+void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer, FrameUpdate& update,
+                  FrameCapture* capture = nullptr);

@@ -1,7 +1,10 @@
 #include "kit/fk_Window.h"
 
 #include <FL/Fl.H>
+#include <FL/gl.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 #include "kit/fk_Scene.h"
@@ -47,6 +50,28 @@ void fk_Window::draw() {
     if (scene_ == nullptr) return;
     renderer_.draw(*scene_, pixel_w(), pixel_h());
     drawnOnce_ = true;
+    if (drawHook_) drawHook_();
+}
+
+std::vector<unsigned char> fk_Window::readPicture(int& width, int& height) {
+    width = pixel_w();
+    height = pixel_h();
+    const size_t row = static_cast<size_t>(width) * 3;
+    std::vector<unsigned char> rgb(row * static_cast<size_t>(height));
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows packed tight, whatever the width
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    // OpenGL gives the bottom row first.
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        const auto a = rgb.begin() + static_cast<std::ptrdiff_t>(row) * top;
+        std::swap_ranges(a, a + static_cast<std::ptrdiff_t>(row),
+                         rgb.begin() + static_cast<std::ptrdiff_t>(row) * bottom);
+    }
+    return rgb;
 }
 
 int fk_Window::handle(int event) {

@@ -2,6 +2,9 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include <functional>
+#include <vector>
+
 #include "kit/fk_Input.h"
 #include "kit/fk_Renderer.h"
 
@@ -24,6 +27,13 @@ class fk_Window : public Fl_Gl_Window, public fk_Input {
     // False until the first drawing of the scene has completed, true from then on.
     bool drawnOnce() const { return drawnOnce_; }
 
+    // Runs after every drawing of the scene, before the picture is shown (the buffers are
+    // swapped), with the window's GL context current: the place to read the picture back.
+    void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    // The picture just drawn, read back from the GL back buffer: RGB, one byte a channel, rows
+    // from the top, width * height pixels. Call it from the draw hook only.
+    std::vector<unsigned char> readPicture(int& width, int& height);
+
     bool getMouseStatus(fk_MouseButton button, bool insideOnly) override;
     bool getMousePosition(int* x, int* y, bool insideOnly) override;
     int getMouseWheelStatus() override;
@@ -44,6 +54,7 @@ class fk_Window : public Fl_Gl_Window, public fk_Input {
     fk_Scene* scene_ = nullptr;
     fk_Renderer renderer_;
     bool drawnOnce_ = false;
+    std::function<void()> drawHook_;
     int mouseX_ = 0, mouseY_ = 0;
     int wheel_ = 0;
     // Per special key (right Shift, left Shift, Enter): its press came to this window and no

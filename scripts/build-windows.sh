@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Cross-builds the demo for 64-bit Windows with MinGW-w64 into build-windows/ (or
-# $WINDOWS_BUILD_DIR): FLTK 1.3.8 from the source tarball named by FLTK_WINDOWS_SOURCE and
-# GoogleTest from Debian's /usr/src/googletest, both built once and kept in that folder, then
-# the demo (build-windows/app/planning_demo.exe, statically linked) and its unit-test programs.
-# Also prepares the Wine prefix the tests run in (build-windows/wineprefix).
+# Cross-builds the demo for Windows with MinGW-w64, for both targets unless some are named:
+#
+#   build-windows.sh [64] [32]
+#
+#   64: 64-bit Windows, into build-windows/ (or $WINDOWS_BUILD_DIR);
+#   32: 32-bit Windows, into build-windows-32/ (or $WINDOWS32_BUILD_DIR), the same layout.
+#
+# For each target: FLTK 1.3.8 from the source tarball named by FLTK_WINDOWS_SOURCE and
+# GoogleTest from Debian's /usr/src/googletest, both built once and kept in that target's
+# folder, then the demo (app/planning_demo.exe, statically linked) and its unit-test programs.
+# Also prepares the Wine prefix the target's tests run in (wineprefix/ in its folder): a 64-bit
+# one, and a 32-bit one made by 32-bit Wine, which runs under qemu's emulation where the kernel
+# runs no 32-bit programs (scripts/enable-i386.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${WINDOWS_BUILD_DIR:-$root/build-windows}
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 source=${FLTK_WINDOWS_SOURCE:-}
 if [ -z "$source" ] || [ ! -f "$source" ]; then
@@ -16,21 +22,28 @@ if [ -z "$source" ] || [ ! -f "$source" ]; then
   exit 2
 fi
 source=$(cd "$(dirname "$source")" && pwd)/$(basename "$source")
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(64 32)
+for target in "${targets[@]}"; do
+  case $target in
+    64 | 32) ;;
+    *) echo "build-windows.sh: unknown target $target (64 or 32)" >&2; exit 2 ;;
+  esac
+done
 
 bash "$root/scripts/install-deps.sh" --windows
-mkdir -p "$out"
 
-# Builds a CMake project for Windows into $out/NAME/install, unless the stamp there says it
+# Builds a CMake project for the target into $out/NAME/install, unless the stamp there says it
 # was built from the same input (the checksum or version given).
 build_dependency() {
   local name=$1 stamp=$2 src=$3
   shift 3
   local dir=$out/$name
   if [ "$(cat "$dir/install/.built-from" 2>/dev/null)" = "$stamp" ]; then
-    echo "== $name for Windows: kept from an earlier build"
+    echo "== $name for $label: kept from an earlier build"
     return
   fi
-  echo "== $name for Windows"
+  echo "== $name for $label"
   rm -rf "$dir/build" "$dir/install"
   cmake -S "$src" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$dir/install" "$@" >"$dir.configure.log" 2>&1 ||
@@ -40,32 +53,61 @@ build_dependency() {
   echo "$stamp" >"$dir/install/.built-from"
 }
 
-fltk_sum=$(sha256sum "$source" | cut -d' ' -f1)
-if [ "$(cat "$out/fltk/install/.built-from" 2>/dev/null)" != "$fltk_sum" ]; then
-  rm -rf "$out/fltk/source"
-  mkdir -p "$out/fltk/source"
-  tar -xzf "$source" -C "$out/fltk/source" --strip-components=1
-fi
-# Bundled image and zlib code, so nothing of the host's libraries is needed.
-build_dependency fltk "$fltk_sum" "$out/fltk/source" \
-  -DOPTION_USE_SYSTEM_LIBJPEG=OFF -DOPTION_USE_SYSTEM_LIBPNG=OFF -DOPTION_USE_SYSTEM_ZLIB=OFF \
-  -DFLTK_BUILD_TEST=OFF
-build_dependency googletest "$(dpkg-query -W -f='${Version}' googletest)" /usr/src/googletest \
-  -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+build_target() {
+  local target=$1 wine_arch loader
+  if [ "$target" = 64 ]; then
+    out=${WINDOWS_BUILD_DIR:-$root/build-windows}
+    toolchain=$root/cmake/mingw-w64-x86_64.cmake
+    label="64-bit Windows"
+    wine_arch=win64
+    loader=/usr/lib/wine/wine64
+  else
+    out=${WINDOWS32_BUILD_DIR:-$root/build-windows-32}
+    toolchain=$root/cmake/mingw-w64-i686.cmake
+    label="32-bit Windows"
+    wine_arch=win32
+    loader=/usr/lib/wine/wine
+    bash "$root/scripts/enable-i386.sh"
+  fi
+  mkdir -p "$out"
 
-# The tests run the programs under Wine in a prefix of the build's own; its first set-up is
-# the slow part, so it is made once and kept.
-prefix=$out/wineprefix
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$prefix/system.reg" ]; then
-  echo "== Wine prefix"
-  env -u DISPLAY wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
+  local fltk_sum
+  fltk_sum=$(sha256sum "$source" | cut -d' ' -f1)
+  if [ "$(cat "$out/fltk/install/.built-from" 2>/dev/null)" != "$fltk_sum" ]; then
+    rm -rf "$out/fltk/source"
+    mkdir -p "$out/fltk/source"
+    tar -xzf "$source" -C "$out/fltk/source" --strip-components=1
+  fi
+  # Bundled image and zlib code, so nothing of the host's libraries is needed.
+  build_dependency fltk "$fltk_sum" "$out/fltk/source" \
+    -DOPTION_USE_SYSTEM_LIBJPEG=OFF -DOPTION_USE_SYSTEM_LIBPNG=OFF -DOPTION_USE_SYSTEM_ZLIB=OFF \
+    -DFLTK_BUILD_TEST=OFF
+  build_dependency googletest "$(dpkg-query -W -f='${Version}' googletest)" /usr/src/googletest \
+    -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 
-echo "== the demo for Windows"
-cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DWINDOWS_DEPS_PREFIXES="$out/fltk/install;$out/googletest/install" \
-      "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine" \
-      >/dev/null
-cmake --build "$out" -j2
+  # The tests run the programs under Wine in a prefix of the target's own, run by the Wine
+  # loader of the target's width (Debian's `wine` would start even 64-bit programs through the
+  # 32-bit one). Its first set-up is the slow part, so it is made once and kept.
+  # QEMU_RESERVED_VA matters only where 32-bit Wine is emulated.
+  local prefix=$out/wineprefix
+  local wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
+                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+  if [ ! -f "$prefix/system.reg" ]; then
+    echo "== Wine prefix for $label"
+    rm -rf "$prefix"
+    env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >/dev/null 2>&1
+    env "${wine_env[@]}" wineserver -w
+  fi
+
+  echo "== the demo for $label"
+  local emulator
+  emulator=$(IFS=';'; echo "env;${wine_env[*]};$loader")
+  cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DWINDOWS_DEPS_PREFIXES="$out/fltk/install;$out/googletest/install" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" >/dev/null
+  cmake --build "$out" -j2
+}
+
+for target in "${targets[@]}"; do
+  build_target "$target"
+done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the demo and its tests need; does nothing when they are there.
-# With --windows also what the Windows cross build and its tests under Wine need.
+# With --windows also what the Windows cross builds (64- and 32-bit) and their tests under Wine
+# need; 32-bit Wine is an i386 program, so that adds the i386 architecture to dpkg first.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
@@ -12,6 +13,9 @@ if [ "${1:-}" = --windows ]; then
   packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine wine64
              libxcomposite1 libxcursor1 libxi6 libxinerama1 libxrandr2 libxrender1 libxfixes3
              libxxf86vm1)
+  # 32-bit: the compilers, 32-bit Wine and, for kernels that run no 32-bit programs, qemu's
+  # user-mode emulation (scripts/enable-i386.sh decides whether it is used).
+  packages+=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix wine32:i386 qemu-user)
 fi
 
 missing=()
@@ -23,5 +27,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "${1:-}" = --windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

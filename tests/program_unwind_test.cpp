@@ -16,7 +16,9 @@
 namespace {
 
 // The frame-rate controller's request for a fine timer shows as the thread's timer slack.
-long timerSlack() { return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0); }
+long timerSlack() {
+    return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+}
 
 enum class FailAt { BuildingTheViewer, HookingUp };
 
@@ -76,7 +78,7 @@ TEST(ProgramUnwindTest, AFailureUnwindsInReverseOrderAndEndsWithOneLine) {
         std::ostringstream err;
 
         testing::internal::CaptureStdout();  // the planning stage's console output
-        const int code = runGuarded(runDemo<ProbedViewer>, err);
+        const int code = runGuarded([] { return runDemo<ProbedViewer>(); }, err);
         const std::string console = testing::internal::GetCapturedStdout();
 
         EXPECT_EQ(code, 1);
