@@ -49,12 +49,12 @@ bool takeCaptureOptions(int argc, const char* const* argv, std::optional<Capture
         problem = "--after is given without --capture FILE.ppm";
         return false;
     }
-    if (after == nullptr) {
-        problem = "--capture needs --after N, the number of world updates before the picture";
-        return false;
-    }
     if (*path == '\0') {
         problem = "--capture needs a file name (FILE.ppm)";
+        return false;
+    }
+    if (after == nullptr) {
+        problem = "--capture needs --after N, the number of world updates before the picture";
         return false;
     }
     std::uint64_t count = 0;

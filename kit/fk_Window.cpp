@@ -94,9 +94,19 @@ int fk_Window::handle(int event) {
         case FL_KEYDOWN:
         case FL_SHORTCUT:  // a press in this window while no widget has the focus
         case FL_KEYUP: {
-            const int i = indexOfKeysym(Fl::event_key());
+            const int keysym = Fl::event_key();
+            const int i = indexOfKeysym(keysym);
             if (i < 0) return Fl_Gl_Window::handle(event);  // other keys go on as shortcuts
-            pressed_[i] = event != FL_KEYUP;
+            if (keysym == FL_Shift_L || keysym == FL_Shift_R) {
+                // FLTK on Windows names both Shift keys FL_Shift_L, so the name does not tell
+                // which one moved: on any Shift event both are read from FLTK's keymap, which
+                // knows them apart everywhere.
+                for (const int shift : {FL_Shift_R, FL_Shift_L}) {
+                    pressed_[indexOfKeysym(shift)] = toolkitKeyDown(shift);
+                }
+            } else {
+                pressed_[i] = event != FL_KEYUP;
+            }
             return 1;
         }
         case FL_MOUSEWHEEL:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "kit/fk_Window.h"
 
@@ -75,6 +76,56 @@ TEST(KitWindowKeysTest, FollowOnlyTheKeyEventsTheWindowHandled) {
         window.keymap.erase(c.keysym);
         EXPECT_FALSE(window.held(c.key));
     }
+}
+
+// FLTK on Windows sends both Shift keys as FL_Shift_L; X11 names each one. Either way the keymap
+// tells which Shift keys are down once the event has come.
+TEST(KitWindowKeysTest, AShiftEventReadsBothShiftKeysFromTheKeymap) {
+    struct ShiftStep {
+        int event;             // FL_KEYDOWN or FL_KEYUP
+        int named;             // the keysym the event carries
+        std::set<int> keymap;  // the Shift keys down after it
+        bool right, left;      // held as the window reads them
+    };
+    const struct {
+        const char* what;
+        std::vector<ShiftStep> steps;
+    } kCases[] = {
+        {"right Shift on Windows",
+         {{FL_KEYDOWN, FL_Shift_L, {FL_Shift_R}, true, false},
+          {FL_KEYUP, FL_Shift_L, {}, false, false}}},
+        {"left Shift on Windows and X11",
+         {{FL_KEYDOWN, FL_Shift_L, {FL_Shift_L}, false, true},
+          {FL_KEYUP, FL_Shift_L, {}, false, false}}},
+        {"right Shift on X11",
+         {{FL_KEYDOWN, FL_Shift_R, {FL_Shift_R}, true, false},
+          {FL_KEYUP, FL_Shift_R, {}, false, false}}},
+        {"both on Windows, right let go first",
+         {{FL_KEYDOWN, FL_Shift_L, {FL_Shift_L}, false, true},
+          {FL_KEYDOWN, FL_Shift_L, {FL_Shift_L, FL_Shift_R}, true, true},
+          {FL_KEYUP, FL_Shift_L, {FL_Shift_L}, false, true},
+          {FL_KEYUP, FL_Shift_L, {}, false, false}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        KeyboardWindow window;
+        for (const ShiftStep& step : c.steps) {
+            window.keymap = step.keymap;
+            EXPECT_EQ(window.send(step.event, step.named), 1);
+            EXPECT_EQ(window.held(FK_SHIFT_R), step.right);
+            EXPECT_EQ(window.held(FK_SHIFT_L), step.left);
+            EXPECT_FALSE(window.held(FK_ENTER));
+        }
+    }
+
+    // A Shift held down before the window had the focus counts once a Shift event comes here;
+    // with none, it does not.
+    KeyboardWindow window;
+    window.keymap = {FL_Shift_R};
+    EXPECT_FALSE(window.held(FK_SHIFT_R));
+    window.press(FL_Shift_L);
+    EXPECT_TRUE(window.held(FK_SHIFT_R));
+    EXPECT_TRUE(window.held(FK_SHIFT_L));
 }
 
 TEST(KitWindowKeysTest, AReleaseWhileTheFocusWasElsewhereIsSeenOnceItIsBack) {

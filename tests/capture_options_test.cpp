@@ -1,0 +1,95 @@
+// The capture's command-line options: taken out of the arguments when given together and
+// usable, refused with one line otherwise, and every other argument left for the program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CaptureOptions.h"
+
+namespace {
+
+struct Parsed {
+    bool ok;
+    std::optional<CaptureOptions> options;
+    std::vector<std::string> rest;
+    std::string problem;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "prog");
+    Parsed p;
+    std::vector<const char*> rest;
+    p.ok =
+        takeCaptureOptions(static_cast<int>(args.size()), args.data(), p.options, rest, p.problem);
+    p.rest.assign(rest.begin(), rest.end());
+    return p;
+}
+
+TEST(CaptureOptionsTest, UsableOptionsAreTakenOutAndTheRestKeptInOrder) {
+    const struct {
+        std::vector<const char*> args;
+        std::string path;
+        std::uint64_t after;
+        std::vector<std::string> rest;
+    } kCases[] = {
+        {{"--capture", "a.ppm", "--after", "0"}, "a.ppm", 0, {"prog"}},
+        {{"--after", "300", "--capture", "dir/b.ppm"}, "dir/b.ppm", 300, {"prog"}},
+        {{"x.toml", "--capture", "c.ppm", "--view", "--after", "18446744073709551615", "--png"},
+         "c.ppm",
+         18446744073709551615u,
+         {"prog", "x.toml", "--view", "--png"}},
+        {{"--capture", "--after", "--after", "7"}, "--after", 7, {"prog"}},  // a file named so
+    };
+    for (const auto& c : kCases) {
+        const Parsed p = parse(c.args);
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(p.ok) << p.problem;
+        ASSERT_TRUE(p.options.has_value());
+        EXPECT_EQ(p.options->path, c.path);
+        EXPECT_EQ(p.options->after, c.after);
+        EXPECT_EQ(p.rest, c.rest);
+    }
+}
+
+TEST(CaptureOptionsTest, WithoutThemEveryArgumentStaysAndNothingIsAsked) {
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{}, {"anything", "-x", "--capturex", "3"}}) {
+        const Parsed p = parse(args);
+        EXPECT_TRUE(p.ok);
+        EXPECT_FALSE(p.options.has_value());
+        EXPECT_EQ(p.rest.size(), args.size() + 1);
+    }
+}
+
+TEST(CaptureOptionsTest, UnusableOptionsAreRefusedWithOneLineSayingWhy) {
+    const struct {
+        std::vector<const char*> args;
+        const char* says;
+    } kCases[] = {
+        {{"--capture"}, "--capture needs a file name"},
+        {{"--capture", ""}, "--capture needs a file name"},
+        {{"--capture", "a.ppm"}, "--capture needs --after N"},
+        {{"--after", "3"}, "--after is given without --capture"},
+        {{"--capture", "a.ppm", "--after"}, "--after needs a number"},
+        {{"--capture", "a.ppm", "--after", "-1"}, "not \"-1\""},
+        {{"--capture", "a.ppm", "--after", "+1"}, "not \"+1\""},
+        {{"--capture", "a.ppm", "--after", ""}, "not \"\""},
+        {{"--capture", "a.ppm", "--after", "12x"}, "not \"12x\""},
+        {{"--capture", "a.ppm", "--after", "1e3"}, "not \"1e3\""},
+        {{"--capture", "a.ppm", "--after", "18446744073709551616"}, "(0 or more)"},
+        {{"--capture", "a.ppm", "--after", "1", "--after", "2"}, "--after is given twice"},
+        {{"--capture", "a.ppm", "--capture", "b.ppm", "--after", "1"}, "--capture is given twice"},
+    };
+    for (const auto& c : kCases) {
+        const Parsed p = parse(c.args);
+        SCOPED_TRACE(c.says);
+        EXPECT_FALSE(p.ok);
+        EXPECT_FALSE(p.options.has_value());
+        EXPECT_NE(p.problem.find(c.says), std::string::npos) << p.problem;
+        EXPECT_EQ(p.problem.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
