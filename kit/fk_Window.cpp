@@ -9,6 +9,10 @@
 
 #include "kit/fk_Scene.h"
 
+#ifndef GL_MULTISAMPLE
+#define GL_MULTISAMPLE 0x809D  // OpenGL 1.3; the Windows headers stop at 1.1
+#endif
+
 namespace {
 
 // The special keys the window follows and FLTK's names for them, in the order of pressed_.
@@ -48,6 +52,12 @@ bool fk_Window::drawWindow(bool drawFlag) {
 
 void fk_Window::draw() {
     if (scene_ == nullptr) return;
+    if (!valid()) {
+        // A new context. FLTK on Windows may choose a multisampled pixel format (Wine offers
+        // them first) although none was asked for; drawing with single samples gives every
+        // platform the same picture.
+        glDisable(GL_MULTISAMPLE);
+    }
     renderer_.draw(*scene_, pixel_w(), pixel_h());
     drawnOnce_ = true;
     if (drawHook_) drawHook_();
