@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
           libgl1-mesa-dri libgtest-dev libtomlplusplus-dev xvfb xdotool x11-utils imagemagick
-          libmagickcore-6.q16-6-extra fonts-dejavu-core python3 python3-xlib)
+          libmagickcore-6.q16-6-extra fonts-dejavu-core python3 python3-xlib gdb)
 if [ "${1:-}" = --windows ]; then
   # Wine only recommends the X libraries its display driver loads at run time (compositing,
   # cursors, input, screens), so they are named here.
