@@ -11,7 +11,8 @@
 # folder, then the demo (app/planning_demo.exe, statically linked) and its unit-test programs.
 # Also prepares the Wine prefix the target's tests run in (wineprefix/ in its folder): a 64-bit
 # one, and a 32-bit one made by 32-bit Wine, which runs under qemu's emulation where the kernel
-# runs no 32-bit programs (scripts/enable-i386.sh).
+# runs no 32-bit programs (scripts/enable-i386.sh). The Wine tests compare the programs'
+# pictures with the Linux build's demo: $LINUX_DEMO, or build/app/planning_demo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -54,7 +55,7 @@ build_dependency() {
 }
 
 build_target() {
-  local target=$1 wine_arch loader
+  local target=$1 wine_arch loader emulated=OFF
   if [ "$target" = 64 ]; then
     out=${WINDOWS_BUILD_DIR:-$root/build-windows}
     toolchain=$root/cmake/mingw-w64-x86_64.cmake
@@ -68,6 +69,9 @@ build_target() {
     wine_arch=win32
     loader=/usr/lib/wine/wine
     bash "$root/scripts/enable-i386.sh"
+    if [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]; then
+      emulated=ON  # the tests take a shorter set (tests/CMakeLists.txt)
+    fi
   fi
   mkdir -p "$out"
 
@@ -104,7 +108,8 @@ build_target() {
   emulator=$(IFS=';'; echo "env;${wine_env[*]};$loader")
   cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DWINDOWS_DEPS_PREFIXES="$out/fltk/install;$out/googletest/install" \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" >/dev/null
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" -DWINE_EMULATED=$emulated \
+        -DLINUX_PLANNING_DEMO="${LINUX_DEMO:-$root/build/app/planning_demo}" >/dev/null
   cmake --build "$out" -j2
 }
 

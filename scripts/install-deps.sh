@@ -15,7 +15,11 @@ if [ "${1:-}" = --windows ]; then
              libxxf86vm1)
   # 32-bit: the compilers, 32-bit Wine and, for kernels that run no 32-bit programs, qemu's
   # user-mode emulation (scripts/enable-i386.sh decides whether it is used).
-  packages+=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix wine32:i386 qemu-user)
+  # 32-bit Wine loads the i386 builds of the same X and GL libraries.
+  packages+=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix wine32:i386 qemu-user
+             libgl1:i386 libgl1-mesa-dri:i386 libxcomposite1:i386 libxcursor1:i386 libxi6:i386
+             libxinerama1:i386 libxrandr2:i386 libxrender1:i386 libxfixes3:i386
+             libxxf86vm1:i386)
 fi
 
 missing=()

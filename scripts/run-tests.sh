@@ -3,9 +3,9 @@
 # the normal build in build/ (or $BUILD_DIR), then on a build with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or $ASAN_BUILD_DIR), where any
 # sanitizer report fails its test. Both runs always happen; the script fails if either did.
-# With FLTK_WINDOWS_SOURCE set to FLTK 1.3.8's source tarball, also the Windows build
-# (scripts/build-windows.sh, in build-windows/) and its tests under Wine; otherwise that part
-# is skipped with a line saying so.
+# With FLTK_WINDOWS_SOURCE set to FLTK 1.3.8's source tarball, also the Windows builds
+# (scripts/build-windows.sh: 64-bit in build-windows/, 32-bit in build-windows-32/) and their
+# tests under Wine; otherwise that part is skipped with a line saying so.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -20,10 +20,15 @@ BUILD_DIR=$asan_build bash "$root/scripts/build.sh" -DDEMO_SANITIZE=ON || exit 1
 (cd "$asan_build" && ctest --output-on-failure -j2) || status=1
 
 if [ -n "${FLTK_WINDOWS_SOURCE:-}" ]; then
-  echo "== The Windows build, tested under Wine"
+  echo "== The Windows builds, 64- and 32-bit, tested under Wine"
   windows_build=${WINDOWS_BUILD_DIR:-$root/build-windows}
-  if WINDOWS_BUILD_DIR=$windows_build bash "$root/scripts/build-windows.sh"; then
-    (cd "$windows_build" && ctest --output-on-failure -j2) || status=1
+  windows32_build=${WINDOWS32_BUILD_DIR:-$root/build-windows-32}
+  if WINDOWS_BUILD_DIR=$windows_build WINDOWS32_BUILD_DIR=$windows32_build \
+     LINUX_DEMO=$build/app/planning_demo bash "$root/scripts/build-windows.sh"; then
+    for dir in "$windows_build" "$windows32_build"; do
+      echo "== Tests under Wine: $dir"
+      (cd "$dir" && ctest --output-on-failure -j2) || status=1
+    done
   else
     status=1
   fi

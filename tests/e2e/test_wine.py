@@ -1,27 +1,45 @@
 """The Windows build of the demo under Wine, on a private Xvfb.
 
-    test_wine.py PATH_TO_planning_demo.exe EMULATOR... [unittest args]
+    test_wine.py PATH_TO_planning_demo.exe PATH_TO_LINUX_planning_demo EMULATOR... [-- unittest args]
 
 EMULATOR is the command that runs a Windows program here (env WINEPREFIX=... wine). The
 console output must match the Linux build's byte for byte (Windows line ends allowed, the
 measured milliseconds may differ); the window "FK TEST" must appear; a window manager's close
-must end the program with exit code 0, also after real input. Wine 8 shows an OpenGL child
-window black, so the picture itself is not checked here (see README).
+must end the program with exit code 0, also after real input.
+
+Wine 8 shows the OpenGL child window black, so the picture is read from inside the program:
+--capture FILE --after N. The capture must match the Linux build's after the same N, and the
+captures also show what input did: either Shift key turns a right drag into a zoom, and Enter
+held with the keyboard's auto-repeat steps the mode once.
 """
 
+import math
+import os
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 
-from harness import SIZE_PX, DemoSession
+from harness import SIZE_PX, DemoSession, Image, world_to_pixel
 from test_console import expected_output
 
 CRLF = b"\r\n"
+# The captures may differ from the Linux one in at most this share of pixels by more than
+# TOLERANCE_LEVELS in any channel.
+TOLERANCE_SHARE = 0.005
+TOLERANCE_LEVELS = 8
+QUIET_AFTER = 300  # world updates before the picture that is compared with Linux
+HELD_S = 2.0  # Enter held this long gives some 35 repeats from the X server
+CAPTURE_TIMEOUT_S = 600  # a capture run, with the start of an emulated 32-bit Wine
 
 
 class WineSession(DemoSession):
     """A DemoSession whose program runs under Wine; it ends every process of the Wine prefix
     when done, so the next session starts its own on its own display."""
+
+    def __init__(self, name, args=()):
+        super().__init__(BINARY, name, args, prefix=EMULATOR)
 
     def _tear_down(self):
         super()._tear_down()
@@ -30,9 +48,47 @@ class WineSession(DemoSession):
         subprocess.run([*server, "-w"], capture_output=True, timeout=60)
 
 
+def read_ppm(path):
+    with open(path, "rb") as f:
+        return Image(f.read())
+
+
+def far_apart(a, b):
+    """The pixels of two same-sized pictures that differ by more than TOLERANCE_LEVELS."""
+    return sum(1 for i in range(0, len(a.rgb), 3)
+               if max(abs(a.rgb[i + k] - b.rgb[i + k]) for k in range(3)) > TOLERANCE_LEVELS)
+
+
+def polar(point):
+    """Angle and distance of a picture point about the picture's centre."""
+    dx, dy = point[0] - SIZE_PX / 2, point[1] - SIZE_PX / 2
+    return math.atan2(dy, dx), math.hypot(dx, dy)
+
+
 class WindowsBuildUnderWine(unittest.TestCase):
+    quiet = {}  # world updates -> the Windows build's capture without input
+
+    def setUp(self):
+        self.folder = self.enterContext(tempfile.TemporaryDirectory())
+
+    def capture_under_wine(self, name, after, drive=lambda demo: None):
+        """Runs the demo under Wine with a capture after `after` updates, lets drive(demo) give
+        input once the window is up, and returns the picture; the run must end by itself with
+        exit code 0."""
+        path = os.path.join(self.folder, name + ".ppm")
+        with WineSession(name, ["--capture", path, "--after", str(after)]) as demo:
+            demo.wait_for_window()
+            drive(demo)
+            self.assertEqual(demo.wait_exit(CAPTURE_TIMEOUT_S), 0)
+            return read_ppm(path)
+
+    def quiet_capture(self, after):
+        if after not in self.quiet:
+            self.quiet[after] = self.capture_under_wine(f"wine-quiet-{after}", after)
+        return self.quiet[after]
+
     def test_console_window_and_close(self):
-        with WineSession(BINARY, "wine-console", prefix=EMULATOR) as demo:
+        with WineSession("wine-console") as demo:
             window = demo.wait_for_window()
             geometry = window.get_geometry()
             self.assertGreaterEqual((geometry.width, geometry.height), (SIZE_PX, SIZE_PX))
@@ -44,7 +100,7 @@ class WindowsBuildUnderWine(unittest.TestCase):
                                  "unexpected stdout:\n" + repr(out))
 
     def test_survives_keys_drag_and_wheel(self):
-        with WineSession(BINARY, "wine-input", prefix=EMULATOR) as demo:
+        with WineSession("wine-input") as demo:
             demo.wait_for_window()
             demo.focus()
             for _ in range(3):
@@ -60,11 +116,78 @@ class WindowsBuildUnderWine(unittest.TestCase):
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
 
+    def test_capture_matches_the_linux_build(self):
+        path = os.path.join(self.folder, "linux.ppm")
+        args = ["--capture", path, "--after", str(QUIET_AFTER)]
+        with DemoSession(LINUX_BINARY, "wine-linux-reference", args) as demo:
+            self.assertEqual(demo.wait_exit(60), 0)
+        linux = read_ppm(path)
+        windows = self.quiet_capture(QUIET_AFTER)
+        self.assertEqual((windows.width, windows.height), (SIZE_PX, SIZE_PX))
+        differ = far_apart(linux, windows)
+        print(f"\nwine capture after {QUIET_AFTER} updates: {differ} pixels differ from Linux"
+              f" by more than {TOLERANCE_LEVELS} levels", file=sys.stderr)
+        if differ > TOLERANCE_SHARE * SIZE_PX * SIZE_PX:
+            linux.save_png(os.path.join(self.folder, "linux.png"))
+            self.fail(f"{differ} pixels differ from the Linux capture")
+
+    def test_either_shift_key_with_a_right_drag_zooms(self):
+        before = self.quiet_capture(QUIET_AFTER)
+        angle0, radius0 = polar(before.centroid({"green"}))
+        for key in ("Shift_L", "Shift_R"):
+            with self.subTest(key=key):
+
+                def drag_left(demo):
+                    # Leftward, so a zoom moves the camera back and the ball toward the centre;
+                    # an orbit would turn the ball about the centre instead. The drag goes on
+                    # until the picture is taken or the pointer is at the window's left edge.
+                    demo.focus()
+                    x = SIZE_PX - 20
+                    demo.pointer_to(x, SIZE_PX // 2)
+                    demo.key_down(key)
+                    demo.button_down(3)
+                    while x > 20 and demo.proc.poll() is None:
+                        x -= 4
+                        demo.pointer_to(x, SIZE_PX // 2)
+                    if demo.proc.poll() is None:
+                        demo.button_up(3)
+                        demo.key_up(key)
+
+                after = self.capture_under_wine(f"wine-zoom-{key}", QUIET_AFTER, drag_left)
+                angle, radius = polar(after.centroid({"green"}))
+                turn = abs((angle - angle0 + math.pi) % (2 * math.pi) - math.pi)
+                self.assertLess(turn, 0.05, f"the drag with {key} turned the view")
+                self.assertLess(radius, 0.95 * radius0, f"the drag with {key} did not zoom out")
+
+    def test_enter_held_with_auto_repeat_steps_once_and_escape_does_nothing(self):
+        def hold_enter_then_escape(demo):
+            demo.x.change_keyboard_control(auto_repeat_mode=1)  # X.AutoRepeatModeOn
+            demo.x.sync()
+            demo.focus()
+            demo.key_down("Return")
+            try:
+                time.sleep(HELD_S)  # the length of the press itself, not a wait for the demo
+            finally:
+                demo.key_up("Return")
+            demo.xdotool("key", "Escape")
+
+        # Mode 1 has pushed the ball against wall 0, behind the goal, well before 900 updates;
+        # a second step would have taken it round the wall, a third would have stopped it.
+        # Had Escape ended the program, there would be no picture.
+        image = self.capture_under_wine("wine-enter-held", 900, hold_enter_then_escape)
+        ball = image.centroid({"green"})
+        self.assertIsNotNone(ball, "the start ball is not in the picture")
+        self.assertLess(math.dist(ball, world_to_pixel(7.5, -7)), 10,
+                        f"the ball is at {ball}, not against wall 0 behind the goal")
+
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(f"usage: {sys.argv[0]} PATH_TO_planning_demo.exe EMULATOR... [unittest args]")
-    BINARY = sys.argv[1]
-    EMULATOR = sys.argv[2:]
-    del sys.argv[1:]
+    if len(sys.argv) < 4:
+        sys.exit(f"usage: {sys.argv[0]} PATH_TO_planning_demo.exe PATH_TO_LINUX_planning_demo"
+                 " EMULATOR... [-- unittest args]")
+    BINARY, LINUX_BINARY = sys.argv[1], sys.argv[2]
+    rest = sys.argv[3:]
+    split = rest.index("--") if "--" in rest else len(rest)
+    EMULATOR = rest[:split]
+    sys.argv[1:] = rest[split + 1:]
     unittest.main()
