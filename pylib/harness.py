@@ -24,7 +24,8 @@ import tempfile
 import time
 import zlib
 
-from Xlib import X, display, protocol
+from Xlib import XK, X, display, protocol
+from Xlib.ext import xtest
 
 TIMEOUT_S = 30.0  # for any single condition; far above what an idle machine needs
 TRAVEL_S = 90.0  # allowed for a ball's run across the floor (some 15 s on an idle machine)
@@ -486,6 +487,14 @@ class DemoSession:
 
     def key_up(self, key):
         self.xdotool("keyup", key)
+
+    def key_alone(self, key, down):
+        """Presses or releases the key's own keycode and nothing else. xdotool presses Shift_L
+        along with Shift_R (keydown Shift_R gives two presses), which hides which Shift the
+        program saw."""
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(key))
+        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, code)
+        self.x.sync()
 
     # X button numbers: 1 left, 2 middle, 3 right; the wheel is 4 (away from the user) and 5
     # (toward the user), one notch per click.

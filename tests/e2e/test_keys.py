@@ -6,9 +6,12 @@ outside the demo go to the root window, as they would go to a terminal or an edi
 
 import contextlib
 import math
+import time
 import unittest
 
-from harness import DemoSession, binary_from_argv
+from Xlib import X
+
+from harness import TRAVEL_S, DemoSession, Track, binary_from_argv, world_to_pixel
 
 MOVED = 12.0  # pixels a ball must move on the screen to count as moving
 # New pictures to wait for: by then the loop has read every event sent before, and a ball set
@@ -104,6 +107,49 @@ class KeysOfTheDemo(unittest.TestCase):
                 demo.key_up("shift")
             self.assertLess(abs(self.polar(green(seen), centre)[1] - radius0), 0.15 * radius0,
                             "the drag zoomed")
+
+    def test_either_shift_key_with_a_right_drag_zooms(self):
+        centre = (256, 256)
+        for key in ("Shift_L", "Shift_R"):
+            with self.subTest(key=key), self.session(f"keys-zoom-{key}") as (demo, start):
+                angle0, radius0 = self.polar(start, centre)
+                demo.pointer_to(480, 256)
+                demo.key_alone(key, True)  # this key only: xdotool would add Shift_L
+                try:
+                    # Leftward: a zoom moves the camera back, the ball toward the centre on the
+                    # same bearing; an orbit would turn it about the centre.
+                    def zoomed_out(image):
+                        angle, radius = self.polar(green(image), centre)
+                        turn = abs((angle - angle0 + math.pi) % (2 * math.pi) - math.pi)
+                        return turn < 0.05 and radius < 0.85 * radius0
+
+                    demo.drag_until((3,), (-4, 0), zoomed_out, f"a zoom with {key}",
+                                    start=(480, 256))
+                    demo.release((3,))
+                finally:
+                    demo.key_alone(key, False)
+
+    def test_enter_held_with_auto_repeat_steps_the_mode_once(self):
+        with self.session("keys-enter-repeat") as (demo, start):
+            demo.x.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn)
+            demo.x.sync()
+            demo.pointer_to(256, 400)
+            # Held for two seconds, the key repeats: X sends some 35 pairs of release and press.
+            demo.key_down("Return")
+            try:
+                time.sleep(2.0)  # the length of the press itself, not a wait for the demo
+            finally:
+                demo.key_up("Return")
+            # One step: the ball seeks the goal and comes to rest against wall 0, behind it. A
+            # second step would take it round the wall, a third would stop it on its way.
+            track = Track("green")
+            behind_wall = world_to_pixel(7.5, -7)
+
+            def stopped_behind_wall(image):
+                c = track.see(image)
+                return c and math.dist(c, behind_wall) < 10 and track.still()
+
+            demo.wait_for_picture(stopped_behind_wall, "the ball to stop behind wall 0", TRAVEL_S)
 
     @staticmethod
     def polar(point, centre):

@@ -144,14 +144,14 @@ class WindowsBuildUnderWine(unittest.TestCase):
                     demo.focus()
                     x = SIZE_PX - 20
                     demo.pointer_to(x, SIZE_PX // 2)
-                    demo.key_down(key)
+                    demo.key_alone(key, True)
                     demo.button_down(3)
                     while x > 20 and demo.proc.poll() is None:
                         x -= 4
                         demo.pointer_to(x, SIZE_PX // 2)
                     if demo.proc.poll() is None:
                         demo.button_up(3)
-                        demo.key_up(key)
+                        demo.key_alone(key, False)
 
                 after = self.capture_under_wine(f"wine-zoom-{key}", QUIET_AFTER, drag_left)
                 angle, radius = polar(after.centroid({"green"}))
