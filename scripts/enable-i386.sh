@@ -5,6 +5,10 @@
 # binfmt_misc, mounting binfmt_misc first if needed. Needs root for that; run after
 # scripts/install-deps.sh --windows. Prints which way 32-bit programs run.
 #
+# I386_EMULATION=qemu uses the emulator even where the kernel runs 32-bit programs, to try the
+# slow way on a fast machine (best inside a user namespace of its own, `unshare -Urm`, whose
+# binfmt_misc is its own on Linux 6.7 and later).
+#
 # Every Wine command then needs QEMU_RESERVED_VA=0xfffe0000 in its environment (harmless where
 # nothing is emulated): without it, the emulator cannot give Wine the fixed addresses it maps
 # ("failed to map the shared user data").
@@ -16,7 +20,7 @@ if [ ! -x "$probe" ]; then
   echo "enable-i386.sh: $probe is missing; run scripts/install-deps.sh --windows first" >&2
   exit 1
 fi
-if "$probe" --version >/dev/null 2>&1; then
+if [ "${I386_EMULATION:-}" != qemu ] && "$probe" --version >/dev/null 2>&1; then
   if [ -e "$misc/qemu-i386" ]; then
     echo "32-bit programs run under qemu-i386 (registered with binfmt_misc)"
   else
