@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CaptureOptions.h"
@@ -31,7 +32,8 @@ class FrameCapture {
     // before the program starts. False with a one-line reason in `problem`.
     bool open(std::string& problem);
 
-    // Takes the picture in the window's drawing that comes after the due update.
+    // Takes the picture in the window's drawing that comes after the due update. The capture
+    // must outlive the window's drawing: the window keeps a hook that calls it.
     void watch(fk_Window& view);
     void countUpdate() { ++updates_; }
     // The next drawing is the one to take.
