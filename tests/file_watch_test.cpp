@@ -41,7 +41,9 @@ class FileWatchTest : public testing::TestWithParam<const char*> {
             watch_ = std::make_unique<PollingWatch>(file_.string());
         }
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override {
+        fs::remove_all(folder_);
+    }
 
     fs::path folder_, file_;
     std::unique_ptr<FileWatch> watch_;

@@ -169,11 +169,11 @@ TEST_F(LiveExplorerTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodL
         const char* problem;  // expected in the overlay and on stderr; null when none
     };
     const std::vector<Edit> edits = {
-        {"two walls", open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n[[wall]]\n"
-                              "centre = [10, 0]\nsize = [5, 5]\n",
+        {"two walls",
+         open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n[[wall]]\n"
+                 "centre = [10, 0]\nsize = [5, 5]\n",
          2, nullptr},
-        {"half a file", open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10,", 2,
-         ":5:12: not TOML"},
+        {"half a file", open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10,", 2, ":5:12: not TOML"},
         {"a wrong key", open3 + "[[wall]]\ncentre = [0, 0]\nsise = [5, 5]\n", 2,
          ":5:1: unknown key \"sise\" in [[wall]]"},
         {"deleted", "", 2, ":1:1: cannot open the layout"},

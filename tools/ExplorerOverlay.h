@@ -11,6 +11,7 @@
 struct ExplorerOverlay {
     const fk_Model* camera = nullptr;
     ConstGridView grid{nullptr, {}};  // the shown layout's distances
+    int32_t farthest = 0;             // the largest of them, for the numbers' contrast
     bool numbers = true;
     bool help = false;
     std::string problem;  // "FILE:LINE:COLUMN: ..." while the file cannot be used

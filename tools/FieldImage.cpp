@@ -1,6 +1,7 @@
 #include "tools/FieldImage.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -35,18 +36,36 @@ int32_t farthestDistance(ConstGridView grid) {
 
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers) {
     const int32_t n = grid.size();
-    std::vector<uint8_t> rgba(size_t(n) * size_t(n) * 4, 0);
+    const size_t count = size_t(n) * size_t(n);
+    std::vector<uint8_t> rgba(count * 4, 0);
+    // Each texel is one of 258 colours, made once: a 1024² field is a few milliseconds.
+    constexpr int kLevels = 256;
+    uint8_t shades[kLevels][4] = {}, blocked[4] = {}, unreached[4] = {};
+    for (int k = 0; k < kLevels && layers.shading; ++k) {
+        put(shades[k], shadeOfDistance(k, kLevels - 1), 255);
+    }
+    if (layers.marks) {
+        put(blocked, FieldColours::kBlocked, 255);
+        put(unreached, FieldColours::kUnreached, 255);
+    }
     const int32_t farthest = farthestDistance(grid);
-    for (int32_t j = 0; j < n; ++j) {
-        for (int32_t i = 0; i < n; ++i) {
-            const GridCell& c = grid.at(i, j);
-            uint8_t* texel = &rgba[(size_t(j) * size_t(n) + size_t(i)) * 4];
-            if (c.blocked) {
-                if (layers.marks) put(texel, FieldColours::kBlocked, 255);
-            } else if (c.distance < 0) {
-                if (layers.marks) put(texel, FieldColours::kUnreached, 255);
-            } else if (layers.shading) {
-                put(texel, shadeOfDistance(c.distance, farthest), 255);
+    const double toLevel = farthest > 0 ? double(kLevels - 1) / farthest : 0.0;
+    const GridCell* cells = grid.cells();
+    // Cell (i, j) is at i·n + j, texel (i, j) at j·n + i: the image is the grid transposed,
+    // taken in tiles so that both sides stay in the cache.
+    constexpr int32_t kTile = 32;
+    for (int32_t i0 = 0; i0 < n; i0 += kTile) {
+        for (int32_t j0 = 0; j0 < n; j0 += kTile) {
+            for (int32_t i = i0; i < std::min(n, i0 + kTile); ++i) {
+                const GridCell* column = cells + size_t(i) * size_t(n);
+                for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j) {
+                    const GridCell& c = column[j];
+                    const uint8_t* colour = c.blocked ? blocked
+                                            : c.distance < 0
+                                                ? unreached
+                                                : shades[int(c.distance * toLevel + 0.5)];
+                    std::memcpy(&rgba[(size_t(j) * size_t(n) + size_t(i)) * 4], colour, 4);
+                }
             }
         }
     }

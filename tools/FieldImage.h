@@ -25,7 +25,8 @@ struct FieldColours {
 uint32_t shadeOfDistance(int32_t d, int32_t farthest);
 
 // The field as an RGBA image of one texel per cell, texel (i, j) for cell (i, j) (rows along
-// z), ready for a texture plane. A cell no shown layer covers is transparent (alpha 0).
+// z), ready for a texture plane. The shading comes in 256 steps from the goal to the farthest
+// cell. A cell no shown layer covers is transparent (alpha 0).
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers);
 
 // The largest distance of the grid, or 0 when no cell has one.

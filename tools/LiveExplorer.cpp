@@ -76,5 +76,6 @@ void LiveExplorer::show(std::unique_ptr<LiveStage> stage) {
     stage_ = std::move(stage);
     overlay_.camera = &stage_->camera();
     overlay_.grid = stage_->plan().map.view();
+    overlay_.farthest = farthestDistance(overlay_.grid);
     overlay_.numbers = layers_.numbers;
 }

@@ -149,7 +149,7 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
 
     pixelCoordinates(width, height);
     gl_font(FL_COURIER_BOLD, kNumberFontPx);
-    const int32_t farthest = farthestDistance(grid);
+    const int32_t farthest = overlay.farthest;
     char digits[16];
     for (int32_t j = lo[1]; j <= hi[1]; ++j) {
         for (int32_t i = lo[0]; i <= hi[0]; ++i) {
