@@ -4,6 +4,12 @@
 
 void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer, FrameUpdate& update,
                   FrameCapture* capture) {
+    runFrameLoop(
+        top, view, pacer, [&update] { update.run(); }, capture);
+}
+
+void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
+                  const std::function<void()>& update, FrameCapture* capture) {
     if (capture != nullptr) capture->watch(view);
     for (;;) {
         pacer.waitForNextFrame();
@@ -16,7 +22,7 @@ void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer, F
         if (Fl::check() == 0) return;                        // the last window was closed
         if (capture != nullptr && capture->taken()) return;  // the picture ends the run
         if (!view.drawnOnce()) continue;  // nothing moves before the first picture
-        update.run();
+        update();
         if (capture != nullptr) capture->countUpdate();
     }
 }

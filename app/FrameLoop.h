@@ -2,6 +2,8 @@
 
 #include <FL/Fl_Window.H>
 
+#include <functional>
+
 #include "app/FrameCapture.h"
 #include "app/FrameUpdate.h"
 #include "kit/fk_Window.h"
@@ -13,3 +15,6 @@
 // count of updates in any case and ends once that picture is written.
 void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer, FrameUpdate& update,
                   FrameCapture* capture = nullptr);
+// The same loop with any update of the pass, for tools that do more in a pass than the demo.
+void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
+                  const std::function<void()>& update, FrameCapture* capture = nullptr);
