@@ -398,7 +398,7 @@ class DemoSession:
 
     # Windows -------------------------------------------------------------------------------
 
-    def wait_for_window(self, title="FK TEST", interval=0.05):
+    def wait_for_window(self, title="FK TEST", interval=0.05, timeout=TIMEOUT_S):
         """Waits until a top-level window with this title is mapped, and returns it."""
 
         def mapped():
@@ -411,7 +411,7 @@ class DemoSession:
                     pass
             return None
 
-        self.window = wait_until(mapped, f'the window "{title}" to be mapped', interval=interval)
+        self.window = wait_until(mapped, f'the window "{title}" to be mapped', timeout, interval)
         return self.window
 
     def window_rect(self):

@@ -31,6 +31,8 @@ TOLERANCE_SHARE = 0.005
 TOLERANCE_LEVELS = 8
 QUIET_AFTER = 300  # world updates before the picture that is compared with Linux
 HELD_S = 2.0  # Enter held this long gives some 35 repeats from the X server
+# Starting a program and ending it: over a minute each where 32-bit Wine is emulated.
+WINE_TIMEOUT_S = 300
 CAPTURE_TIMEOUT_S = 600  # a capture run, with the start of an emulated 32-bit Wine
 
 
@@ -40,6 +42,12 @@ class WineSession(DemoSession):
 
     def __init__(self, name, args=()):
         super().__init__(BINARY, name, args, prefix=EMULATOR)
+
+    def wait_for_window(self, title="FK TEST", interval=0.05, timeout=WINE_TIMEOUT_S):
+        return super().wait_for_window(title, interval, timeout)
+
+    def wait_exit(self, timeout=WINE_TIMEOUT_S):
+        return super().wait_exit(timeout)
 
     def _tear_down(self):
         super()._tear_down()
