@@ -96,11 +96,21 @@ build_target() {
   local prefix=$out/wineprefix
   local wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
                   WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
-  if [ ! -f "$prefix/system.reg" ]; then
+  # A stamp marks a prefix whose set-up ran to its end.
+  if [ ! -f "$prefix/.prepared" ]; then
     echo "== Wine prefix for $label"
     rm -rf "$prefix"
-    env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >/dev/null 2>&1
-    env "${wine_env[@]}" wineserver -w
+    # Under emulation the command that starts wineboot may return before it is done, and not
+    # always with 0: the set-up has ended when every process of the prefix has, and it worked
+    # when Windows' system folder is there.
+    env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 || true
+    env "${wine_env[@]}" wineserver -w || true
+    if [ ! -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
+      echo "build-windows.sh: Wine could not prepare $prefix:" >&2
+      tail -20 "$out/wineboot.log" >&2
+      exit 1
+    fi
+    touch "$prefix/.prepared"
   fi
 
   echo "== the demo for $label"
