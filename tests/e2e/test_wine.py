@@ -31,8 +31,9 @@ TOLERANCE_SHARE = 0.005
 TOLERANCE_LEVELS = 8
 QUIET_AFTER = 300  # world updates before the picture that is compared with Linux
 HELD_S = 2.0  # Enter held this long gives some 35 repeats from the X server
-# Starting a program and ending it: over a minute each where 32-bit Wine is emulated.
-WINE_TIMEOUT_S = 300
+# Starting a program and ending it: over a minute each where 32-bit Wine is emulated, several
+# on a busy machine.
+WINE_TIMEOUT_S = 600
 CAPTURE_TIMEOUT_S = 600  # a capture run, with the start of an emulated 32-bit Wine
 
 
