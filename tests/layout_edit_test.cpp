@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tools/EditHistory.h"
+#include "tools/LayoutEditor.h"
 #include "tools/LayoutFile.h"
 #include "tools/LayoutReader.h"
 #include "tools/LayoutWriter.h"
@@ -209,6 +210,118 @@ TEST_F(LayoutFileTest, AFailedSaveLeavesTheFileWholeAndSaysWhy) {
         EXPECT_NE(message.find("the edits stay in the window"), std::string::npos) << message;
         EXPECT_TRUE(strayFiles().empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutEditorTest, GrabsBallsOverWallsAndMovesThePointUnderThePointer) {
+    LayoutEditor editor(demoLayout());
+    // Grabbed off-centre, the start ball keeps its offset from the pointer.
+    editor.press({-12.0, -12.5});
+    EXPECT_EQ(editor.grabbed(), LayoutEditor::Grabbed::kStart);
+    editor.dragTo({-2.0, -14.5});
+    editor.release();
+    EXPECT_TRUE(editor.layout().start == (FloorPoint{-2.5, -14.5}));
+    // A ball dragged off the floor stops just inside its edge.
+    editor.press({-2.5, -14.5});
+    editor.dragTo({-40.0, -14.5});
+    editor.release();
+    EXPECT_GT(editor.layout().start.x, -20.0);
+    EXPECT_LT(editor.layout().start.x, -19.99);
+
+    // Wall 1 turned a quarter runs along z: a point at its far end along z is on it.
+    editor.press({12.5, 14.0});
+    EXPECT_EQ(editor.grabbed(), LayoutEditor::Grabbed::kWall);
+    EXPECT_EQ(editor.selectedWall(), 1);
+    editor.dragTo({13.5, 14.0});
+    editor.release();
+    EXPECT_TRUE(editor.layout().walls[1].centre == (FloorPoint{13.5, 2.5}));
+
+    // A press on the bare floor selects nothing, so nothing turns.
+    editor.press({0.0, 15.0});
+    EXPECT_EQ(editor.selectedWall(), -1);
+    const uint64_t before = editor.revision();
+    editor.turnSelected(15);
+    EXPECT_EQ(editor.revision(), before);
+    // Three drags, three steps.
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(editor.layout() == demoLayout());
+}
+
+// Thousands of random edits, undos, redos and saves: every save reads back as the layout in
+// the window, and undoing everything gives the layout the session began with.
+TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
+    const fs::path folder = fs::temp_directory_path() / "layout_edit_storm";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "storm.toml").string();
+    const std::string original = layoutToml(demoLayout(), "# the demo\n");
+    std::ofstream(path, std::ios::binary) << original;
+
+    LayoutFile file(path);
+    file.readAs(original);
+    LayoutEditor editor(demoLayout());
+    std::mt19937 random(2026);
+    auto point = [&] {
+        std::uniform_real_distribution<double> u(-25.0, 25.0);
+        return FloorPoint{u(random), u(random)};
+    };
+    int saves = 0;
+    for (int n = 0; n < 5000; ++n) {
+        switch (random() % 10) {
+            case 0:
+            case 1: {
+                editor.press(point());
+                for (int k = int(random() % 6); k > 0; --k) editor.dragTo(point());
+                editor.release();
+                break;
+            }
+            case 2:
+                editor.turnSelected(double(int(random() % 91) - 45));
+                break;
+            case 3:
+                editor.resizeSelected(double(int(random() % 11) - 5),
+                                      double(int(random() % 5) - 2));
+                break;
+            case 4:
+                if (editor.layout().walls.size() < 40) editor.addWallAt(point());
+                break;
+            case 5:
+                editor.press(point());
+                editor.release();
+                editor.deleteSelected();
+                break;
+            case 6:
+                editor.undo();
+                break;
+            case 7:
+                editor.redo();
+                break;
+            default:
+                if (random() % 8 == 0) {
+                    std::string message;
+                    ASSERT_EQ(
+                        file.save(layoutToml(editor.layout(), fileBytes(path)), false, message),
+                        LayoutFile::Saved::kSaved)
+                        << message;
+                    Layout read;
+                    LayoutError error;
+                    ASSERT_TRUE(readLayout(path, read, error)) << error.text();
+                    ASSERT_TRUE(read == editor.layout()) << fileBytes(path);
+                    ++saves;
+                }
+        }
+    }
+    EXPECT_GT(saves, 10);
+    while (editor.undo()) {
+    }
+    EXPECT_TRUE(editor.layout() == demoLayout());
+    EXPECT_EQ(fileBytes(folder / "storm.toml.bak"), original);  // the first bytes, kept
+    fs::remove_all(folder);
 }
 
 }  // namespace
