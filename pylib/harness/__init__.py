@@ -13,6 +13,7 @@ DemoSession`). One module per concern:
   xvfb       the private X server
   session    the demo on that server: windows, screenshots, input, closing
   sanitizer  sanitizer reports in the demo's stderr
+  gl         the OpenGL renderer a display gives, the demo's threads
   programs   the demo's path from the command line, runs with no X server
 
 Names carry their units: _S seconds, _PX pixels of the 512 x 512 view, _WORLD world units.
@@ -23,6 +24,7 @@ a failure leaves the last screenshot and the demo's output under the artifacts d
 (E2E_ARTIFACTS, set by CTest to a folder of the build tree).
 """
 
+from .gl import gl_renderer, thread_names
 from .image import Image, centre_of, classify
 from .layout import GOAL_CELL_WORLD, WALLS_WORLD
 from .programs import binary_from_argv, run_without_x, unused_display
@@ -39,7 +41,8 @@ __all__ = [
     "AROUND_PX", "BALL_RADIUS_PX", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "NEAR_PX",
     "PIXELS_PER_UNIT", "SANITIZER_REPORT", "SIZE_PX", "STILL_FOR_S", "SURROUNDINGS_CHANGE_PX",
     "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WOBBLE_PX", "DemoSession", "Image",
-    "Track", "Xvfb", "artifacts_dir", "centre_of", "check_no_sanitizer_report", "classify",
-    "binary_from_argv", "inside", "pixel_to_world", "run_without_x", "stop_process",
-    "unused_display", "wait_until", "world_rect_to_pixel", "world_to_pixel",
+    "Track", "Xvfb", "artifacts_dir", "binary_from_argv", "centre_of",
+    "check_no_sanitizer_report", "classify", "gl_renderer", "inside", "pixel_to_world",
+    "run_without_x", "stop_process", "thread_names", "unused_display", "wait_until",
+    "world_rect_to_pixel", "world_to_pixel",
 ]
