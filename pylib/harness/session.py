@@ -7,6 +7,7 @@ import sys
 import tempfile
 
 from Xlib import X, display, protocol
+from Xlib.ext import damage
 
 from .image import Image
 from .sanitizer import check_no_sanitizer_report
@@ -231,6 +232,34 @@ class DemoSession:
             return changes >= count
 
         wait_until(changed, f"{count} new pictures")
+
+    def wait_for_frames(self, count=10):
+        """Waits until the 3D view has been drawn into count more times, whatever it shows.
+
+        The X server reports every drawing into the view (the DAMAGE extension), even one that
+        changes no pixel, so this sees frames drawn where the camera shows nothing but the
+        background, which wait_for_redraws cannot.
+        """
+        view = next(w for w in self.window.query_tree().children
+                    if (w.get_geometry().width, w.get_geometry().height) == (SIZE_PX, SIZE_PX))
+        self.x.damage_query_version()  # the extension wants its version asked first
+        reports = view.damage_create(damage.DamageReportRawRectangles)
+        self.x.sync()
+        seen = 0
+
+        def drawn():
+            nonlocal seen
+            self.check_running()
+            while self.x.pending_events():
+                if self.x.next_event().type == self.x.extension_event.DamageNotify:
+                    seen += 1
+            return seen >= count
+
+        try:
+            wait_until(drawn, f"the view to be drawn {count} times")
+        finally:
+            self.x.damage_destroy(reports)
+            self.x.sync()
 
     def drag_until(self, buttons, step, condition, what, start=(SIZE_PX // 2, SIZE_PX // 2)):
         """Presses the buttons with the pointer at start, then moves it by step (dx, dy) at a time
