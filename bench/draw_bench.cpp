@@ -19,6 +19,7 @@
 #include "app/DistanceMap.h"
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
+#include "app/GridMap.h"
 #include "bench/Percentile.h"
 #include "kit/fk_Window.h"
 
@@ -65,13 +66,13 @@ int main(int argc, char** argv) {
     top.end();
     demo.build();
     GridMap map;
-    planDistances(map, demo.world);
+    planDistances(map.view(), demo.world);
     demo.hookUp();
     top.show();
     demo.viewer.view.show();
 
     TimedWindow& view = demo.viewer.view;
-    FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, view);
+    FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map.view(), view);
     Fl::add_timeout(seconds, closeWindow, &top);
     runFrameLoop(top, view, demo.viewer.pacer, update);
 

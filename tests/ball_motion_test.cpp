@@ -6,17 +6,31 @@
 
 #include "app/BallMotion.h"
 #include "app/DistanceMap.h"
+#include "app/GridMap.h"
+#include "app/MotionMode.h"
+#include "app/World.h"
 #include "kit/fk_Error.h"
 #include "kit/fk_Material.h"
 
 namespace {
+
+// The moving modes as the frame update runs them on the demo's world.
+void seekGoal(World& world) {
+    seekGoalStep(
+        world.startBall,
+        {World::kBallRadius, world.wallColliders(), {nullptr, {}}, world.goalBall.getPosition()});
+}
+void descendDistanceMap(World& world, const GridMap& map) {
+    descendMapStep(world.startBall, {World::kBallRadius, world.wallColliders(), map.view(),
+                                     world.goalBall.getPosition()});
+}
 
 class BallMotionTest : public testing::Test {
   protected:
     void SetUp() override {
         fk_InitMaterial();
         world.build(scene);
-        planDistances(map, world);
+        planDistances(map.view(), world);
     }
 
     CellIndex ballCell() const {
@@ -25,7 +39,7 @@ class BallMotionTest : public testing::Test {
     }
 
     fk_Scene scene;
-    World world;
+    World world{demoLayout()};
     GridMap map;
 };
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/BallMotion.h"
+#include "app/DemoScene.h"
 #include "app/DistanceMap.h"
 #include "app/SizedGrid.h"
 #include "app/World.h"
 #include "platform/TimerServices.h"
 #include "tools/LayoutReader.h"
-#include "tools/LayoutWalls.h"
 #include "tools/SvgToPng.h"
 #include "tools/TrajectoryPlot.h"
 #include "tools/TrajectoryRecorder.h"
@@ -33,12 +33,17 @@ std::string cellName(CellIndex c) {
     return "(" + std::to_string(c.i) + ", " + std::to_string(c.j) + ")";
 }
 
-// One line: how the mode's run ended, where, and after how many passes.
-void reportRun(std::ostream& out, const char* mode, const std::vector<fk_Vector>& path, RunEnd end,
-               const fk_Vector& goal) {
-    const size_t passes = path.size() - 1;
+// One line: how the mode's run ended, where, and after how many passes. The modes' names line
+// up in a column.
+void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal) {
+    const size_t passes = run.passes();
     const char* const unit = passes == 1 ? "pass" : "passes";
-    const fk_Vector& last = path.back();
+    const fk_Vector& last = run.path.back();
+    const RunEnd end = run.end;
+    char named[16];
+    std::snprintf(named, sizeof named, "%-8s",
+                  (std::string(motionMode(run.mode).name) + ":").c_str());
+    const char* const mode = named;
     char line[160];
     switch (end) {
         case RunEnd::kGoalCell:
@@ -124,27 +129,20 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
         errors << error.text() << '\n';
         return kExitRefused;
     }
-    LayoutWalls walls(layout.walls);
-    Trajectories t;
-    t.map = SizedGrid({layout.cells, layout.cellSize});
-    t.start = {layout.start.x, 0.0, layout.start.z};
-    t.goal = {layout.goal.x, 0.0, layout.goal.z};
-    t.ballRadius = World::kBallRadius;
-    for (size_t k = 0; k < walls.size(); ++k) {
-        t.walls.push_back(
-            floorPrint(walls.model(k), layout.walls[k].lengthX, layout.walls[k].lengthZ));
-    }
+    DemoScene<NoViewer> scene(layout);
+    scene.build();
+    World& world = scene.world;
+    Trajectories t = describeWorld(world);
     // The demo's planning stage, with each ball standing for the cell that holds it: the
     // demo's balls stand on cell centres, a layout's need not.
     const GridGeometry geometry = t.map.view().geometry();
     WavefrontQueue queue;
-    planDistanceMap(t.map.view(), queue, walls.colliders(), centreOfCellAt(geometry, t.start),
+    planDistanceMap(t.map.view(), queue, world.wallColliders(), centreOfCellAt(geometry, t.start),
                     centreOfCellAt(geometry, t.goal), systemTimerServices(), text, formatted);
-    recordRuns(t, walls.colliders());
+    recordRuns(t, world.wallColliders());
     text << '\n';
     reportPlan(text, t);
-    reportRun(text, "seek:   ", t.seek, t.seekEnd, t.goal);
-    reportRun(text, "descent:", t.descent, t.descentEnd, t.goal);
+    for (const RecordedRun& run : t.runs) reportRun(text, run, t.goal);
     text << std::flush;
 
     if (args.svg.empty() && args.png.empty()) return kExitDone;
