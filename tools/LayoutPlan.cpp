@@ -11,7 +11,8 @@ Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted) {
     const GridGeometry geometry = t.map.view().geometry();
     WavefrontQueue queue;
     planDistanceMap(t.map.view(), queue, world.wallColliders(), centreOfCellAt(geometry, t.start),
-                    centreOfCellAt(geometry, t.goal), systemTimerServices(), text, formatted);
+                    centreOfCellAt(geometry, t.goal), systemTimerServices(), text, formatted,
+                    t.planning);
     recordRuns(t, world.wallColliders());
     text << '\n';
     reportPlan(text, t);
