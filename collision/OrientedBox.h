@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "kit/fk_Model.h"
 #include "kit/fk_Vector.h"
 
@@ -8,6 +10,10 @@
 // so the box follows the model also after it is attached.
 class OrientedBox {
   public:
+    // Half extents below this bound nothing along their axis; a pushed-out sphere is left this
+    // far clear of the face instead of exactly on it.
+    static constexpr double kMargin = 1e-8;
+
     OrientedBox() = default;
 
     // Full edge lengths along axes 0, 1 and 2 (the model's local x, y and z).
@@ -21,6 +27,24 @@ class OrientedBox {
     // True when the sphere overlaps the box; out then points from the centre toward the
     // box, as long as the overlap plus 1e-8. On a miss out is zero.
     bool pushOutSphere(const fk_Vector& centre, double radius, fk_Vector* out);
+
+    // The centre and half sides of the smallest box along the world axes that holds this one,
+    // so a caller asks offsetTo only for points near it. False when no such box exists:
+    // without a model, or with an axis too thin to bound (offsetTo counts every point along it
+    // as inside). Inline, so programs that never ask carry none of it.
+    bool worldBounds(fk_Vector* centre, fk_Vector* halfSides) {
+        if (!refreshFrame()) return false;
+        double reach[3] = {0.0, 0.0, 0.0};
+        for (int i = 0; i < 3; ++i) {
+            if (!(half_[i] >= kMargin)) return false;
+            reach[0] += half_[i] * std::fabs(axis_[i].x);
+            reach[1] += half_[i] * std::fabs(axis_[i].y);
+            reach[2] += half_[i] * std::fabs(axis_[i].z);
+        }
+        *centre = centre_;
+        *halfSides = {reach[0], reach[1], reach[2]};
+        return true;
+    }
 
   private:
     bool refreshFrame();
