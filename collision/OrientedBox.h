@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "kit/fk_Model.h"
 #include "kit/fk_Vector.h"
@@ -44,6 +46,34 @@ class OrientedBox {
         *centre = centre_;
         *halfSides = {reach[0], reach[1], reach[2]};
         return true;
+    }
+
+    // Where the line of the points (x, y, z) for every z may pass within `pad` of the box (along
+    // its axes): false when it passes farther off, else true with the range of z, widened for
+    // rounding so that no point within `pad` falls outside. Infinite where no axis bounds it.
+    bool spanAlongZ(double x, double y, double pad, double* low, double* high) {
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        *low = -kInfinity, *high = kInfinity;
+        if (!refreshFrame()) return true;
+        for (int i = 0; i < 3; ++i) {
+            const double h = half_[i];
+            if (!(h >= kMargin)) continue;  // offsetTo takes no bound from this axis either
+            const fk_Vector& a = axis_[i];
+            // (p - centre)·a must lie within ±reach: `known` along x and y, the rest along z.
+            const double known = (x - centre_.x) * a.x + (y - centre_.y) * a.y;
+            const double reach = h + pad + 1e-9 * (h + std::fabs(known) + pad);
+            if (a.z == 0.0) {
+                if (!(std::fabs(known) <= reach)) return false;
+                continue;
+            }
+            double from = centre_.z + (-reach - known) / a.z;
+            double to = centre_.z + (reach - known) / a.z;
+            if (from > to) std::swap(from, to);
+            const double slack = 1e-9 * (std::fabs(from) + std::fabs(to));
+            *low = std::fmax(*low, from - slack);
+            *high = std::fmin(*high, to + slack);
+        }
+        return *low <= *high;
     }
 
   private:

@@ -42,14 +42,18 @@ void GridPlanner::clearField(int32_t n) {
 
 void GridPlanner::markWall(const GridGeometry& grid, OrientedBox& wall) {
     const int32_t n = grid.cellsPerSide;
-    IndexRange is{0, n - 1}, js{0, n - 1};
+    IndexRange is{0, n - 1};
     fk_Vector centre, half;
     if (wall.worldBounds(&centre, &half)) {
-        const double padX = boundsPad(centre.x, half.x), padZ = boundsPad(centre.z, half.z);
-        is = cellsCovering(grid, centre.x - half.x - padX, centre.x + half.x + padX);
-        js = cellsCovering(grid, centre.z - half.z - padZ, centre.z + half.z + padZ);
+        const double pad = boundsPad(centre.x, half.x);
+        is = cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
     }
     for (int32_t i = is.first; i <= is.last; ++i) {
+        // Of the column, the cells near where the wall crosses it: a turned wall's bounding
+        // box holds far more. Within the kit's zero test of 1e-6 a centre still counts.
+        double low, high;
+        if (!wall.spanAlongZ(grid.cellCenter(i, 0).x, 0.0, 1e-6, &low, &high)) continue;
+        const IndexRange js = cellsCovering(grid, low, high);
         int32_t* column = &field_[size_t(i + 1) * stride_ + 1];
         for (int32_t j = js.first; j <= js.last; ++j) {
             // The collider's own test on the same centre as the demo's marking: the same cells.
