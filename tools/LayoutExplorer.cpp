@@ -11,6 +11,7 @@
 #include "app/SizedGrid.h"
 #include "app/World.h"
 #include "platform/TimerServices.h"
+#include "tools/GridPlanner.h"
 #include "tools/LayoutReader.h"
 #include "tools/SvgToPng.h"
 #include "tools/TrajectoryPlot.h"
@@ -65,9 +66,36 @@ void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal)
     out << line << '\n';
 }
 
+// The demo's planning stage on the tools' planner, with each ball standing for the centre of
+// the cell that holds it (the demo's stand on cell centres, a layout's need not): the
+// occupancy grid, the timing line and the distance map, the grid and the map only up to
+// kMaxNumberedCells a side. The time covers the marking and the wavefront.
+void planStage(Trajectories& t, World& world, std::ostream& text, FILE* formatted) {
+    const GridView grid = t.map.view();
+    const GridGeometry geometry = grid.geometry();
+    const fk_Vector start = centreOfCellAt(geometry, t.start);
+    TimerServices& timer = systemTimerServices();
+    GridPlanner planner;
+    const uint32_t t0 = timer.timeGetTime();
+    planner.plan(grid, world.wallColliders(), start, centreOfCellAt(geometry, t.goal));
+    const uint32_t t1 = timer.timeGetTime();
+    const bool printed = grid.size() <= kMaxNumberedCells;
+    if (printed) printOccupancy(grid, start, text);
+    text << "Used time to create the distance map: " << uint32_t(t1 - t0) << '\n' << std::flush;
+    if (printed) {
+        printDistanceMap(grid, formatted);
+        std::fflush(formatted);
+    }
+}
+
 // What the planning means for the runs, said plainly where it is not the usual case.
 void reportPlan(std::ostream& out, const Trajectories& t) {
     const ConstGridView grid = t.map.view();
+    if (grid.size() > kMaxNumberedCells) {
+        out << "The grid has " << grid.size() << " cells a side: the occupancy grid and the "
+            << "distance map are printed, and the plot numbers its cells, only up to "
+            << kMaxNumberedCells << " a side, so they are left out.\n";
+    }
     const CellIndex s = grid.geometry().cellAt(t.start), g = grid.geometry().cellAt(t.goal);
     if (grid.at(s.i, s.j).blocked) {
         out << "The start stands in a wall: its cell " << cellName(s)
@@ -133,12 +161,7 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
     scene.build();
     World& world = scene.world;
     Trajectories t = describeWorld(world);
-    // The demo's planning stage, with each ball standing for the cell that holds it: the
-    // demo's balls stand on cell centres, a layout's need not.
-    const GridGeometry geometry = t.map.view().geometry();
-    WavefrontQueue queue;
-    planDistanceMap(t.map.view(), queue, world.wallColliders(), centreOfCellAt(geometry, t.start),
-                    centreOfCellAt(geometry, t.goal), systemTimerServices(), text, formatted);
+    planStage(t, world, text, formatted);
     recordRuns(t, world.wallColliders());
     text << '\n';
     reportPlan(text, t);
