@@ -4,11 +4,11 @@
 //
 //   cells=N walls=M clearance=0 naive_ms=A planner_ms=B
 //
-// N is the cells a side; A and B are medians over the repeats (the naive planning repeats
-// fewer times where one plan takes long). The walls are 2 to 64 cells long (at most a quarter
+// N is the cells a side; A and B are medians over the repeats (at least R, more for a fast
+// plan, three where one plan takes over half a second). The walls are 2 to 64 cells long (at most a quarter
 // of the floor), 0.5 to 3 cells thick, every other one turned at random; none covers the balls.
 //
-// Usage: replan_bench [--repeats R]    (default 15; odd, so the median is one of the times)
+// Usage: replan_bench [--repeats R]    (default 15)
 
 #include <algorithm>
 #include <chrono>
@@ -34,11 +34,18 @@ double millisecondsOf(const std::function<void()>& run) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The median of `repeats` runs, or of three when the first already takes over half a second.
+// The median of at least `repeats` runs, more while they add up to under a second (at most
+// 201: a median less moved by other work on a shared machine), or of three when the first
+// already takes over half a second.
 double medianMilliseconds(int repeats, const std::function<void()>& run) {
     std::vector<double> times{millisecondsOf(run)};
+    double total = times[0];
     if (times[0] > 500.0) repeats = 3;
-    while (int(times.size()) < repeats) times.push_back(millisecondsOf(run));
+    while (int(times.size()) < repeats || (total < 1000.0 && times.size() < 201)) {
+        times.push_back(millisecondsOf(run));
+        total += times.back();
+    }
+    if (times.size() % 2 == 0) times.pop_back();  // an odd count: the median is one of them
     return percentile(times, 0.5);
 }
 
