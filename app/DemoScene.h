@@ -16,6 +16,11 @@
 template <class Viewer>
 struct DemoScene {
     explicit DemoScene(const Layout& layout = demoLayout()) : world(layout) {}
+    // The same with a viewer constructed from the camera model and `viewerArg`, such as a
+    // window that outlives the scene.
+    template <class ViewerArg>
+    DemoScene(const Layout& layout, ViewerArg& viewerArg)
+        : viewer{camera, viewerArg}, world(layout) {}
 
     fk_Model camera;
     fk_Model light;

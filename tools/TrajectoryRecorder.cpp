@@ -6,6 +6,7 @@
 #include "app/BallMotion.h"
 #include "app/DemoScene.h"
 #include "app/DistanceMap.h"
+#include "tools/ModeRun.h"
 
 const RecordedRun& Trajectories::run(MotionMode mode) const {
     for (const RecordedRun& r : runs) {
@@ -16,30 +17,11 @@ const RecordedRun& Trajectories::run(MotionMode mode) const {
 
 RecordedRun recordRun(const MotionModeRow& row, const fk_Vector& start,
                       const MotionSurroundings& around, CellIndex goalCell) {
-    const GridGeometry& grid = around.grid.geometry();
-    auto inGoal = [&](const fk_Vector& p) {
-        const CellIndex c = grid.cellAt(p);
-        return c.i == goalCell.i && c.j == goalCell.j;
-    };
-    RecordedRun run;
-    run.mode = row.mode;
     fk_Model ball;
-    ball.glMoveTo(start);
-    run.path.assign(1, start);
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        if (inGoal(run.path.back())) {
-            run.end = RunEnd::kGoalCell;
-            return run;
-        }
-        row.step(ball, around);
-        run.path.push_back(ball.getPosition());
-        if ((run.path.back() - run.path[run.path.size() - 2]).dist() < kSeekSettled) {
-            run.end = RunEnd::kStopped;
-            return run;
-        }
+    ModeRun run(row, ball, start, goalCell);
+    while (run.pass(around)) {
     }
-    run.end = inGoal(run.path.back()) ? RunEnd::kGoalCell : RunEnd::kCap;
-    return run;
+    return run.takeRecord();
 }
 
 std::array<fk_Vector, 4> floorPrint(const fk_Model& wall, double lengthX, double lengthZ) {
@@ -62,10 +44,17 @@ Trajectories describeWorld(const World& world) {
     return t;
 }
 
+MotionSurroundings surroundingsOf(const Trajectories& t, ColliderSpan walls) {
+    return {t.ballRadius, walls, t.map.view(), t.goal};
+}
+
+CellIndex goalCellOf(const Trajectories& t) {
+    return t.map.view().geometry().cellAt(t.goal);
+}
+
 void recordRuns(Trajectories& t, ColliderSpan walls) {
-    const ConstGridView grid = t.map.view();
-    const CellIndex goalCell = grid.geometry().cellAt(t.goal);
-    const MotionSurroundings around{t.ballRadius, walls, grid, t.goal};
+    const MotionSurroundings around = surroundingsOf(t, walls);
+    const CellIndex goalCell = goalCellOf(t);
     t.runs.clear();
     for (const MotionModeRow& row : kMotionModes) {
         if (row.step) t.runs.push_back(recordRun(row, t.start, around, goalCell));

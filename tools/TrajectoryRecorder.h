@@ -61,6 +61,11 @@ Trajectories describeWorld(const World& world);
 RecordedRun recordRun(const MotionModeRow& row, const fk_Vector& start,
                       const MotionSurroundings& around, CellIndex goalCell);
 
+// What the moving modes steer by in t's world: the ball's radius, `walls`, t's distances and
+// the goal ball's position; and the cell where their runs end, the one holding the goal ball.
+MotionSurroundings surroundingsOf(const Trajectories& t, ColliderSpan walls);
+CellIndex goalCellOf(const Trajectories& t);
+
 // Runs every moving mode with the demo's motion code, each with a fresh ball at t.start, on
 // the distances of t.map and against `walls`, until the ball enters the cell holding t.goal,
 // stops moving or has run kMaxPasses passes; records the paths and how they ended.
