@@ -5,8 +5,9 @@
 // ImageMagick is run as Debian installs it. On Windows "convert" names the system's disk
 // converter, and ImageMagick's own programs differ by version, so this build writes no PNG.
 bool svgToPng(const std::string&, const std::string&, std::string& problem) {
-    problem = "--png is not available in the Windows build (it runs ImageMagick on Linux only); "
-              "--plot writes the picture as SVG";
+    problem =
+        "--png is not available in the Windows build (it runs ImageMagick on Linux only); "
+        "--plot writes the picture as SVG";
     return false;
 }
 
