@@ -5,9 +5,9 @@
 //   cells=N walls=M clearance=0 naive_ms=A planner_ms=B
 //
 // N is the cells a side; A and B are medians over the repeats (at least R, more for a fast
-// plan, three where one plan takes over half a second). The walls are 2 to 64 cells long (at most a
-// quarter of the floor), 0.5 to 3 cells thick, every other one turned at random; none covers the
-// balls.
+// plan, three where one plan takes over half a second). The walls are 2 to 64 cells long (at
+// most a quarter of the floor), 0.5 to 3 cells thick, every other one turned at random; none
+// covers the balls.
 //
 // Usage: replan_bench [--repeats R]    (default 15)
 
