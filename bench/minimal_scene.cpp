@@ -12,7 +12,9 @@
 // Pacing: one sleep a pass to an absolute deadline on CLOCK_MONOTONIC (timer slack 1 ns), a
 // pass more than an interval late skips its drawing, as the demo's frame loop does.
 //
-// Usage: minimal_scene   (needs a display; runs until its window is closed)
+// Usage: minimal_scene               (needs a display; runs until its window is closed)
+//        minimal_scene --unpaced S    drawn back to back for S seconds: the CPU time a
+//                                     drawing costs (see UnpacedDrawing.h)
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
@@ -24,6 +26,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "bench/UnpacedDrawing.h"
 
 namespace {
 
@@ -251,12 +257,18 @@ class MinimalPacer {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Fl_Window top(512, 512, "FK TEST");
     MinimalView view(0, 0, 512, 512);
     top.end();
     top.show();
     view.show();
+    if (argc == 3 && std::strcmp(argv[1], "--unpaced") == 0) {
+        drawUnpaced(view, std::atof(argv[2]), [&] {
+            if (view.drawnOnce()) view.advance();
+        });
+        return 0;
+    }
 
     MinimalPacer pacer;
     for (;;) {
