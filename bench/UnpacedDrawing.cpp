@@ -11,6 +11,14 @@ namespace {
 
 constexpr double kWarmUpSeconds = 2.0;
 
+double drawCallSeconds = 0.0;  // summed by DrawCallTimer
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double wallSeconds() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -40,9 +48,19 @@ long passesUntil(Fl_Gl_Window& view, double end, const std::function<void()>& up
 
 void drawUnpaced(Fl_Gl_Window& view, double seconds, const std::function<void()>& update) {
     passesUntil(view, wallSeconds() + kWarmUpSeconds, update);
-    const double wall0 = wallSeconds(), cpu0 = cpuSeconds();
+    const double wall0 = wallSeconds(), cpu0 = cpuSeconds(), calls0 = drawCallSeconds;
     const long drawings = passesUntil(view, wall0 + seconds, update);
     const double wall = wallSeconds() - wall0, cpu = cpuSeconds() - cpu0;
-    std::printf("unpaced: %ld drawings in %.1f s, %.1f a second, CPU %.3f ms a drawing\n", drawings,
-                wall, drawings / wall, 1e3 * cpu / double(drawings));
+    const double calls = drawCallSeconds - calls0;
+    std::printf(
+        "unpaced: %ld drawings in %.1f s, %.1f a second, CPU %.3f ms a drawing, "
+        "in draw() %.4f ms\n",
+        drawings, wall, drawings / wall, 1e3 * cpu / double(drawings),
+        1e3 * calls / double(drawings));
+}
+
+DrawCallTimer::DrawCallTimer() : start_(threadCpuSeconds()) {}
+
+DrawCallTimer::~DrawCallTimer() {
+    drawCallSeconds += threadCpuSeconds() - start_;
 }

@@ -24,6 +24,7 @@ class ClearingWindow : public Fl_Gl_Window {
 
   protected:
     void draw() override {
+        const DrawCallTimer timed;
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -52,6 +52,18 @@ class TimedWindow : public fk_Window {
     }
 };
 
+// The plain kit window, its draw() timed for drawUnpaced.
+class CallTimedWindow : public fk_Window {
+  public:
+    using fk_Window::fk_Window;
+
+  protected:
+    void draw() override {
+        const DrawCallTimer timed;
+        fk_Window::draw();
+    }
+};
+
 void closeWindow(void* window) {
     static_cast<Fl_Window*>(window)->hide();
 }
@@ -76,8 +88,8 @@ void withDemo(Run run) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--unpaced") == 0) {
-        withDemo<fk_Window>([&](Fl_Window&, auto& demo, GridMap& map) {
-            fk_Window& view = demo.viewer.view;
+        withDemo<CallTimedWindow>([&](Fl_Window&, auto& demo, GridMap& map) {
+            CallTimedWindow& view = demo.viewer.view;
             FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, view);
             drawUnpaced(view, std::atof(argv[2]), [&] {
                 if (view.drawnOnce()) update.run();

@@ -6,8 +6,9 @@ program in turn.
 
     /usr/bin/python3 bench/drawing_cost.py [--rounds 6] [--seconds 5] NAME=BINARY [...]
 
-Prints each round, then per program the median [range] of the CPU milliseconds a drawing and
-of the drawings a second, and each program's CPU a drawing over the first one's, round by round.
+Prints each round, then per program the median [range] of the CPU milliseconds a drawing (and
+its ratio to the first program's, round by round), of the main thread's milliseconds in the
+window's draw(), and of the drawings a second.
 """
 import argparse
 import os
@@ -28,10 +29,10 @@ def measure(binary, seconds):
     finally:
         xvfb.kill()
         xvfb.wait()
-    m = re.search(r"([\d.]+) a second, CPU ([\d.]+) ms a drawing", out)
+    m = re.search(r"([\d.]+) a second, CPU ([\d.]+) ms a drawing, in draw\(\) ([\d.]+) ms", out)
     if not m:
         raise SystemExit(f"{binary}: no figures in {out!r}")
-    return float(m.group(2)), float(m.group(1))
+    return float(m.group(2)), float(m.group(1)), float(m.group(3))
 
 
 def spread(values, digits=3):
@@ -47,20 +48,22 @@ def main():
     programs = [tuple(p.split("=", 1)) for p in args.programs]
     cpu = {name: [] for name, _ in programs}
     rate = {name: [] for name, _ in programs}
+    calls = {name: [] for name, _ in programs}
     for r in range(args.rounds):
         for name, binary in programs[r % len(programs):] + programs[:r % len(programs)]:
-            c, d = measure(binary, args.seconds)
+            c, d, k = measure(binary, args.seconds)
             cpu[name].append(c)
             rate[name].append(d)
+            calls[name].append(k)
             load = open("/proc/loadavg").read().split()[0]
             print(f"{r + 1:>3} {name:<10} load {load:>5}  CPU {c:.3f} ms a drawing  "
-                  f"{d:.1f} drawings/s", flush=True)
+                  f"in draw() {k:.4f} ms  {d:.1f} drawings/s", flush=True)
     print(f"\nmedian [range] over {args.rounds} rounds of {args.seconds:g} s")
     first = programs[0][0]
     for name, _ in programs:
         ratio = [a / b for a, b in zip(cpu[name], cpu[first])]
-        print(f"{name:<10} CPU {spread(cpu[name])} ms a drawing   drawings/s "
-              f"{spread(rate[name], 1)}   ÷ {first} {spread(ratio, 2)}")
+        print(f"{name:<10} CPU {spread(cpu[name])} ms a drawing (÷ {first} {spread(ratio, 2)})"
+              f"   in draw() {spread(calls[name], 4)} ms   drawings/s {spread(rate[name], 1)}")
 
 
 if __name__ == "__main__":

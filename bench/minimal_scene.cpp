@@ -125,6 +125,7 @@ class MinimalView : public Fl_Gl_Window {
 
   protected:
     void draw() override {
+        const DrawCallTimer timed;  // two clock readings: nothing beside a drawing
         if (!context_valid()) compileScene();
         const Vec d = light_.direction;
         const GLfloat position[4] = {GLfloat(-d.x), GLfloat(-d.y), GLfloat(-d.z), 0.0f};
