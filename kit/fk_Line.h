@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <vector>
 
 #include "kit/fk_Shape.h"
@@ -16,28 +14,15 @@ class fk_Line : public fk_Shape {
 
     fk_Line() : fk_Shape(fk_ShapeType::Line) {}
 
-    void pushLine(const fk_Vector& a, const fk_Vector& b) {
-        segments_.push_back({a, b});
-        stamp_ = nextStamp();
-    }
+    void pushLine(const fk_Vector& a, const fk_Vector& b) { segments_.push_back({a, b}); }
     // Empties the shape. With `clearPalette` the per-segment colours go too, so every
     // segment is drawn in its model's colour (this kit keeps no palette, so it always is).
     void allClear(bool clearPalette = true) {
         (void)clearPalette;
         segments_.clear();
-        stamp_ = nextStamp();
     }
     const std::vector<Segment>& getSegments() const { return segments_; }
-    // A number that no other segments of any line have had (a copy shares its original's):
-    // geometry compiled from these segments holds as long as the stamp is the same.
-    uint64_t getStamp() const { return stamp_; }
 
   private:
-    static uint64_t nextStamp() {
-        static std::atomic<uint64_t> last{0};
-        return ++last;
-    }
-
     std::vector<Segment> segments_;
-    uint64_t stamp_ = nextStamp();
 };

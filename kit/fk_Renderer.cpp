@@ -22,37 +22,13 @@ void setColor(GLenum face, GLenum what, const fk_Color& c) {
     glMaterialfv(face, what, v);
 }
 
-bool operator!=(const fk_Color& a, const fk_Color& b) {
-    return a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+void applyMaterial(const fk_Material& m) {
+    setColor(GL_FRONT_AND_BACK, GL_AMBIENT, m.getAmbient());
+    setColor(GL_FRONT_AND_BACK, GL_DIFFUSE, m.getDiffuse());
+    setColor(GL_FRONT_AND_BACK, GL_SPECULAR, m.getSpecular());
+    setColor(GL_FRONT_AND_BACK, GL_EMISSION, m.getEmission());
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.getShininess());
 }
-
-// The material given to OpenGL so far in one drawing. Each part is set again only when it
-// differs: every change makes the GL validate its lighting state anew before the next shape.
-class AppliedMaterial {
-  public:
-    void apply(const fk_Material& m) {
-        set(GL_AMBIENT, m.getAmbient(), ambient_);
-        set(GL_DIFFUSE, m.getDiffuse(), diffuse_);
-        set(GL_SPECULAR, m.getSpecular(), specular_);
-        set(GL_EMISSION, m.getEmission(), emission_);
-        if (!any_ || m.getShininess() != shininess_) {
-            glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.getShininess());
-            shininess_ = m.getShininess();
-        }
-        any_ = true;
-    }
-
-  private:
-    void set(GLenum what, const fk_Color& c, fk_Color& applied) {
-        if (any_ && !(c != applied)) return;
-        setColor(GL_FRONT_AND_BACK, what, c);
-        applied = c;
-    }
-
-    bool any_ = false;  // nothing is known of the context's material before the first model
-    fk_Color ambient_, diffuse_, specular_, emission_;
-    float shininess_ = 0.0f;
-};
 
 // The model's placement as an OpenGL matrix: columns right, up, -direction, position.
 void multiplyPlacement(const fk_MatrixAdmin& m) {
@@ -84,20 +60,18 @@ void drawBlock(const fk_Block& block) {
     glEnd();
 }
 
-void drawSegments(const fk_Line& line) {
+void drawLines(const fk_Line& line, const fk_Model& model) {
+    const fk_Color c = model.getLineColor();
+    glDisable(GL_LIGHTING);
+    glColor4f(c.r, c.g, c.b, c.a);
+    glLineWidth(GLfloat(model.getWidth()));
     glBegin(GL_LINES);
     for (const auto& s : line.getSegments()) {
         glVertex3d(s.a.x, s.a.y, s.a.z);
         glVertex3d(s.b.x, s.b.y, s.b.z);
     }
     glEnd();
-}
-
-void drawSphere(GLUquadric* quadric, const fk_Sphere& sphere, bool smooth) {
-    const int n = sphere.getDivision();
-    gluQuadricNormals(quadric, smooth ? GLU_SMOOTH : GLU_FLAT);
-    glRotated(-90.0, 1.0, 0.0, 0.0);  // GLU puts the poles on z; ours are on y
-    gluSphere(quadric, sphere.getRadius(), 4 * n, 2 * n);
+    glEnable(GL_LIGHTING);
 }
 
 bool isOpaque(const fk_Model& model) {
@@ -145,69 +119,8 @@ void setLights(const std::vector<fk_Model*>& lights) {
 
 }  // namespace
 
-// The lists are left to the GL context: it may no longer exist, and it frees them with itself.
 fk_Renderer::~fk_Renderer() {
     if (quadric_ != nullptr) gluDeleteQuadric(static_cast<GLUquadric*>(quadric_));
-}
-
-unsigned fk_Renderer::listFor(const fk_Shape& shape, bool smooth) {
-    Compiled key{int(shape.getType()), {0.0, 0.0, 0.0}, false, nullptr, 0, 0};
-    switch (shape.getType()) {
-        case fk_ShapeType::Block: {
-            const auto& block = static_cast<const fk_Block&>(shape);
-            for (int axis = 0; axis < 3; ++axis) key.size[axis] = block.getSize(axis);
-            break;
-        }
-        case fk_ShapeType::Sphere: {
-            const auto& sphere = static_cast<const fk_Sphere&>(shape);
-            key.size[0] = sphere.getRadius();
-            key.size[1] = sphere.getDivision();
-            key.smooth = smooth;
-            break;
-        }
-        case fk_ShapeType::Line:
-            key.line = &shape;
-            key.stamp = static_cast<const fk_Line&>(shape).getStamp();
-            break;
-        case fk_ShapeType::Light:
-            return 0;
-    }
-
-    Compiled* entry = nullptr;
-    for (Compiled& c : compiled_) {
-        if (c.type == key.type && c.line == key.line && c.smooth == key.smooth &&
-            c.size[0] == key.size[0] && c.size[1] == key.size[1] && c.size[2] == key.size[2]) {
-            entry = &c;
-            break;
-        }
-    }
-    if (entry != nullptr && entry->stamp == key.stamp) return entry->list;
-    if (entry == nullptr) {
-        key.list = glGenLists(1);
-        if (key.list == 0) return 0;  // no list to be had: drawn directly
-        compiled_.push_back(key);
-        entry = &compiled_.back();
-    }
-    entry->stamp = key.stamp;  // a line's new segments replace its old list
-
-    if (quadric_ == nullptr) quadric_ = gluNewQuadric();
-    glNewList(entry->list, GL_COMPILE);
-    switch (shape.getType()) {
-        case fk_ShapeType::Block:
-            drawBlock(static_cast<const fk_Block&>(shape));
-            break;
-        case fk_ShapeType::Sphere:
-            drawSphere(static_cast<GLUquadric*>(quadric_), static_cast<const fk_Sphere&>(shape),
-                       smooth);
-            break;
-        case fk_ShapeType::Line:
-            drawSegments(static_cast<const fk_Line&>(shape));
-            break;
-        case fk_ShapeType::Light:
-            break;
-    }
-    glEndList();
-    return entry->list;
 }
 
 void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
@@ -235,38 +148,37 @@ void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
     setCamera(scene.getCamera());
     setLights(scene.getLightList());
 
-    AppliedMaterial material;
+    if (quadric_ == nullptr) quadric_ = gluNewQuadric();
+    GLUquadric* quadric = static_cast<GLUquadric*>(quadric_);
+
     for (const fk_Model* model : scene.getDisplayList()) {
         const fk_Shape* shape = model->getShape();
-        if (shape == nullptr || shape->getType() == fk_ShapeType::Light) continue;
-        const bool smooth = model->getSmoothMode();
-        const unsigned list = listFor(*shape, smooth);
+        if (shape == nullptr) continue;
         glPushMatrix();
         multiplyPlacement(*model);
-        material.apply(model->getMaterial());
+        applyMaterial(model->getMaterial());
         // Blending an opaque model gives the same picture; skipping it saves a framebuffer
         // read per pixel in a software renderer.
         setBlending(blend && !isOpaque(*model));
-        glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
-        const bool line = shape->getType() == fk_ShapeType::Line;
-        if (line) {
-            const fk_Color c = model->getLineColor();
-            glDisable(GL_LIGHTING);
-            glColor4f(c.r, c.g, c.b, c.a);
-            glLineWidth(GLfloat(model->getWidth()));
+        glShadeModel(model->getSmoothMode() ? GL_SMOOTH : GL_FLAT);
+        switch (shape->getType()) {
+            case fk_ShapeType::Block:
+                drawBlock(static_cast<const fk_Block&>(*shape));
+                break;
+            case fk_ShapeType::Sphere: {
+                const auto& sphere = static_cast<const fk_Sphere&>(*shape);
+                const int n = sphere.getDivision();
+                gluQuadricNormals(quadric, model->getSmoothMode() ? GLU_SMOOTH : GLU_FLAT);
+                glRotated(-90.0, 1.0, 0.0, 0.0);  // GLU puts the poles on z; ours are on y
+                gluSphere(quadric, sphere.getRadius(), 4 * n, 2 * n);
+                break;
+            }
+            case fk_ShapeType::Line:
+                drawLines(static_cast<const fk_Line&>(*shape), *model);
+                break;
+            case fk_ShapeType::Light:
+                break;
         }
-        if (list != 0) {
-            glCallList(list);
-        } else if (line) {
-            drawSegments(static_cast<const fk_Line&>(*shape));
-        } else if (shape->getType() == fk_ShapeType::Block) {
-            drawBlock(static_cast<const fk_Block&>(*shape));
-        } else {
-            if (quadric_ == nullptr) quadric_ = gluNewQuadric();
-            drawSphere(static_cast<GLUquadric*>(quadric_), static_cast<const fk_Sphere&>(*shape),
-                       smooth);
-        }
-        if (line) glEnable(GL_LIGHTING);
         glPopMatrix();
     }
 }

@@ -45,7 +45,6 @@ bool fk_Window::drawWindow(bool drawFlag) {
 
 void fk_Window::draw() {
     if (scene_ == nullptr) return;
-    if (!context_valid()) renderer_.forgetCompiled();  // a new context has none of them
     renderer_.draw(*scene_, pixel_w(), pixel_h());
     drawnOnce_ = true;
 }
