@@ -47,10 +47,10 @@ bool inGoalCell(ConstGridView grid, const fk_Vector& p) {
     return grid.contains(c.i, c.j) && grid.at(c.i, c.j).distance == 0;
 }
 
-void seekGoal(World& world) {
-    seekStep(world.startBall, World::kBallRadius, world.colliders, world.goalBall.getPosition());
+void seekGoalStep(fk_Model& ball, const MotionSurroundings& around) {
+    seekStep(ball, around.radius, around.walls, around.goal);
 }
 
-void descendDistanceMap(World& world, const GridMap& map) {
-    descendStep(world.startBall, World::kBallRadius, world.colliders, map.view());
+void descendMapStep(fk_Model& ball, const MotionSurroundings& around) {
+    descendStep(ball, around.radius, around.walls, around.grid);
 }

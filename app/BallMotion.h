@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/ColliderSpan.h"
-#include "app/GridMap.h"
 #include "app/GridView.h"
-#include "app/World.h"
 #include "kit/fk_Model.h"
+#include "kit/fk_Vector.h"
 
 // How far the ball moves forward each pass.
 constexpr double kBallStep = 0.1;
@@ -20,8 +19,17 @@ void descendStep(fk_Model& ball, double radius, ColliderSpan walls, ConstGridVie
 // True when p lies in the grid's goal cell (distance 0), where the descent stops.
 bool inGoalCell(ConstGridView grid, const fk_Vector& p);
 
-// The demo's two moving modes on its world.
+// What a moving ball steers by: its radius, the walls that push it out (asked in order), the
+// planned grid and where the goal ball stands.
+struct MotionSurroundings {
+    double radius;
+    ColliderSpan walls;
+    ConstGridView grid;
+    fk_Vector goal;
+};
+
+// The moving modes' passes, as the mode table holds them.
 // Seeks the goal ball directly (it gets stuck behind a wall in the way).
-void seekGoal(World& world);
-// Descends the distance map from the start ball's cell.
-void descendDistanceMap(World& world, const GridMap& map);
+void seekGoalStep(fk_Model& ball, const MotionSurroundings& around);
+// Descends the distance map from the ball's cell.
+void descendMapStep(fk_Model& ball, const MotionSurroundings& around);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/DemoScene.h"
 #include "app/DemoWindow.h"
@@ -27,16 +28,20 @@ int runDemo() {
     demo.build();
 
     // Planning: the occupancy grid and the distance map, printed before anything is shown.
+    World& world = demo.world;
     GridMap map;
-    WavefrontQueue queue;
-    planDistanceMap(map, queue, demo.world, systemTimerServices(), std::cout, stdout);
+    const std::optional<CellIndex> goal =
+        markOccupancy(map.view(), world.wallColliders(), world.startBall.getPosition(),
+                      world.goalBall.getPosition(), std::cout);
+    WavefrontQueue queue;  // made for the wavefront; the first to go at the tear-down
+    timeWavefront(map.view(), queue, goal, systemTimerServices(), std::cout, stdout);
 
     // Hook-up and display.
     demo.hookUp();
     top.show();
     demo.viewer.view.show();
 
-    FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, demo.viewer.view);
+    FrameUpdate update(demo.light, demo.viewer.trackball, world, map.view(), demo.viewer.view);
     runFrameLoop(top, demo.viewer.view, demo.viewer.pacer, update);
     return 0;
 }

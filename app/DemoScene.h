@@ -7,14 +7,21 @@
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
 
-// The demo's scene, set up in one place for the program and everything that runs its world:
-// the camera and light models, the light shape, the scene, the viewer and the world, declared
-// in the program's order of creation so that they are destroyed in reverse. The viewer is
-// constructed from the camera model: the kit window with its helpers in the program (see
-// DemoWindow), a scripted stand-in in tests, NoViewer in headless tools. It provides
+// The demo's scene on a layout (the demo's own by default), set up in one place for the program and
+// everything that runs its world: the camera and light models, the light shape, the scene, the
+// viewer and the world, declared in the program's order of creation so that they are destroyed in
+// reverse. The viewer is constructed from the camera model: the kit window with its helpers in the
+// program (see DemoWindow), a scripted stand-in in tests, NoViewer in headless tools. It provides
 // hookUp(scene), run between the scene's entries and the camera's placement.
 template <class Viewer>
 struct DemoScene {
+    explicit DemoScene(const Layout& layout = demoLayout()) : world(layout) {}
+    // The same with a viewer constructed from the camera model and `viewerArg`, such as a
+    // window that outlives the scene.
+    template <class ViewerArg>
+    DemoScene(const Layout& layout, ViewerArg& viewerArg)
+        : viewer{camera, viewerArg}, world(layout) {}
+
     fk_Model camera;
     fk_Model light;
     fk_Light lightShape{FK_PARALLEL_LIGHT};
@@ -33,7 +40,7 @@ struct DemoScene {
     void hookUp() {
         enterIntoScene(scene, camera, light, world);
         viewer.hookUp(scene);
-        placeCamera(camera);
+        placeCamera(camera, world);
     }
 };
 

@@ -51,8 +51,8 @@ std::optional<CellIndex> planDistances(GridView grid, ColliderSpan walls, const 
     return goalCell;
 }
 
-std::optional<CellIndex> planDistances(GridMap& map, World& world) {
-    return planDistances(map.view(), world.colliders, world.startBall.getPosition(),
+std::optional<CellIndex> planDistances(GridView grid, World& world) {
+    return planDistances(grid, world.wallColliders(), world.startBall.getPosition(),
                          world.goalBall.getPosition());
 }
 
@@ -76,15 +76,11 @@ void printOccupancy(ConstGridView grid, const fk_Vector& start, std::ostream& ou
     out << '\n' << std::flush;
 }
 
-std::optional<CellIndex> markOccupancy(GridMap& map, ColliderSpan walls, const fk_Vector& start,
+std::optional<CellIndex> markOccupancy(GridView grid, ColliderSpan walls, const fk_Vector& start,
                                        const fk_Vector& goal, std::ostream& out) {
-    const std::optional<CellIndex> goalCell = markCells(map.view(), walls, start, goal);
-    printOccupancy(map.view(), start, out);
+    const std::optional<CellIndex> goalCell = markCells(grid, walls, start, goal);
+    printOccupancy(grid, start, out);
     return goalCell;
-}
-
-void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal) {
-    propagateWavefront(map.view(), queue, goal);
 }
 
 void printDistanceMap(ConstGridView grid, FILE* out) {
@@ -108,31 +104,24 @@ void printDistanceMap(ConstGridView grid, FILE* out) {
     }
 }
 
-void printDistanceMap(const GridMap& map, FILE* out) {
-    printDistanceMap(map.view(), out);
-}
-
-void planDistanceMap(GridMap& map, WavefrontQueue& queue, World& world, TimerServices& timer,
-                     std::ostream& text, FILE* formatted) {
-    planDistanceMap(map.view(), queue, world.colliders, world.startBall.getPosition(),
-                    world.goalBall.getPosition(), timer, text, formatted);
-}
-
-std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
-                                         const fk_Vector& start, const fk_Vector& goal,
-                                         TimerServices& timer, std::ostream& text,
-                                         FILE* formatted) {
-    const std::optional<CellIndex> goalCell = markCells(grid, walls, start, goal);
-    printOccupancy(grid, start, text);
-
+void timeWavefront(GridView grid, WavefrontQueue& queue, std::optional<CellIndex> goal,
+                   TimerServices& timer, std::ostream& text, FILE* formatted) {
     const uint32_t t0 = timer.timeGetTime();
     // Without a goal cell the wavefront has no seed: every distance stays -1.
-    if (goalCell) propagateWavefront(grid, queue, *goalCell);
+    if (goal) propagateWavefront(grid, queue, *goal);
     const uint32_t t1 = timer.timeGetTime();
 
     text << "Used time to create the distance map: " << uint32_t(t1 - t0) << '\n' << std::flush;
     printDistanceMap(grid, formatted);
     // Flushed so the map is not lost behind a pipe's buffer if the program is killed later.
     std::fflush(formatted);
+}
+
+std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
+                                         const fk_Vector& start, const fk_Vector& goal,
+                                         TimerServices& timer, std::ostream& text,
+                                         FILE* formatted) {
+    const std::optional<CellIndex> goalCell = markOccupancy(grid, walls, start, goal, text);
+    timeWavefront(grid, queue, goalCell, timer, text, formatted);
     return goalCell;
 }

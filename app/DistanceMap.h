@@ -7,7 +7,6 @@
 #include <queue>
 
 #include "app/ColliderSpan.h"
-#include "app/GridMap.h"
 #include "app/GridView.h"
 #include "app/World.h"
 #include "platform/TimerServices.h"
@@ -31,8 +30,8 @@ void propagateWavefront(GridView grid, WavefrontQueue& queue, CellIndex goal);
 // Without a goal cell every distance stays -1. Returns the goal cell.
 std::optional<CellIndex> planDistances(GridView grid, ColliderSpan walls, const fk_Vector& start,
                                        const fk_Vector& goal);
-// The same on the demo's grid from the world's walls and balls.
-std::optional<CellIndex> planDistances(GridMap& map, World& world);
+// The same from a world's walls and balls.
+std::optional<CellIndex> planDistances(GridView grid, World& world);
 
 // ---- The program's planning stage: the core with its console output.
 
@@ -41,21 +40,20 @@ std::optional<CellIndex> planDistances(GridMap& map, World& world);
 void printOccupancy(ConstGridView grid, const fk_Vector& start, std::ostream& out);
 
 // markCells, then printOccupancy.
-std::optional<CellIndex> markOccupancy(GridMap& map, ColliderSpan walls, const fk_Vector& start,
+std::optional<CellIndex> markOccupancy(GridView grid, ColliderSpan walls, const fk_Vector& start,
                                        const fk_Vector& goal, std::ostream& out);
-
-void propagateWavefront(GridMap& map, WavefrontQueue& queue, CellIndex goal);
 
 // Writes the distances as "%02d " tokens, blocked cells as " * ", one line per j. Where a
 // distance has three digits or more, every token widens alike, so the columns stay aligned.
 void printDistanceMap(ConstGridView grid, FILE* out);
-void printDistanceMap(const GridMap& map, FILE* out);
 
-// The whole planning stage of the start-up: occupancy grid, timed wavefront, distance map.
-void planDistanceMap(GridMap& map, WavefrontQueue& queue, World& world, TimerServices& timer,
-                     std::ostream& text, FILE* formatted);
-// The same on any grid and list of walls, with the balls at `start` and `goal`; returns the
-// goal cell.
+// The timed wavefront from the goal cell, if there is one, then the timing line through
+// `text` and the distance map through `formatted`.
+void timeWavefront(GridView grid, WavefrontQueue& queue, std::optional<CellIndex> goal,
+                   TimerServices& timer, std::ostream& text, FILE* formatted);
+
+// The whole planning stage of the start-up on any grid and list of walls, with the balls at
+// `start` and `goal`: occupancy grid, timed wavefront, distance map. Returns the goal cell.
 std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
                                          const fk_Vector& start, const fk_Vector& goal,
                                          TimerServices& timer, std::ostream& text, FILE* formatted);

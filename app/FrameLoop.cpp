@@ -4,6 +4,11 @@
 
 void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
                   FrameUpdate& update) {
+    runFrameLoop(top, view, pacer, [&update] { update.run(); });
+}
+
+void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
+                  const std::function<void()>& update) {
     for (;;) {
         pacer.waitForNextFrame();
         if (!top.visible()) {
@@ -14,6 +19,6 @@ void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
         if (pacer.shouldDraw()) view.drawWindow(true);
         if (Fl::check() == 0) return;     // the last window was closed
         if (!view.drawnOnce()) continue;  // nothing moves before the first picture
-        update.run();
+        update();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <FL/Fl_Window.H>
 
+#include <functional>
+
 #include "app/FrameUpdate.h"
 #include "kit/fk_Window.h"
 #include "viewer/FrameRateController.h"
@@ -10,3 +12,6 @@
 // FLTK handle events and draw (skipped frames are not redrawn) and, once the first picture
 // is up, updates the world.
 void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer, FrameUpdate& update);
+// The same loop with any update of the pass, for tools that do more in a pass than the demo.
+void runFrameLoop(Fl_Window& top, fk_Window& view, FrameRateController& pacer,
+                  const std::function<void()>& update);

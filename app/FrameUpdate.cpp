@@ -1,7 +1,5 @@
 #include "app/FrameUpdate.h"
 
-#include "app/BallMotion.h"
-
 void FrameUpdate::run() {
     light_.glRotateWithVec(0.0, 0.0, 0.0, fk_Y, kLightTurn);
 
@@ -9,10 +7,9 @@ void FrameUpdate::run() {
     camera_.updateZoom();
     camera_.updateRotation();
 
-    if (mode_ == MODE_SEEK_GOAL) {
-        seekGoal(world_);
-    } else if (mode_ == MODE_DESCEND_MAP) {
-        descendDistanceMap(world_, map_);
+    if (const auto step = motionMode(mode_).step) {
+        step(world_.startBall,
+             {World::kBallRadius, world_.wallColliders(), grid_, world_.goalBall.getPosition()});
     }
 
     // Only a press that was not held at the end of the last pass steps the mode. One reading

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
-#include "app/GridMap.h"
+#include "app/GridView.h"
 #include "app/MotionMode.h"
 #include "app/World.h"
 #include "kit/fk_Input.h"
@@ -16,9 +14,10 @@ class FrameUpdate {
   public:
     static constexpr double kLightTurn = 0.01;  // radians per pass about the vertical axis
 
-    FrameUpdate(fk_Model& light, TrackballCamera& camera, World& world, const GridMap& map,
+    // `grid` holds the world's planned distances, of any size.
+    FrameUpdate(fk_Model& light, TrackballCamera& camera, World& world, ConstGridView grid,
                 fk_Input& input)
-        : light_(light), camera_(camera), world_(world), map_(map), input_(input) {}
+        : light_(light), camera_(camera), world_(world), grid_(grid), input_(input) {}
 
     void run();
 
@@ -28,7 +27,7 @@ class FrameUpdate {
     fk_Model& light_;
     TrackballCamera& camera_;
     World& world_;
-    const GridMap& map_;
+    ConstGridView grid_;
     fk_Input& input_;
     MotionMode mode_ = MODE_REST;
     bool previousEnter_ = false;

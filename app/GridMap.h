@@ -14,15 +14,15 @@ constexpr double kCellSize = 5.0;
 constexpr GridGeometry kDemoGeometry{kGridSize, kCellSize};
 
 struct GridMap {
-    GridCell cells[kGridSize][kGridSize];
+    // Cell (i, j) at i·8 + j, stored flat so that a view can walk all 64.
+    GridCell cells[kGridSize * kGridSize];
 
     static bool contains(int32_t i, int32_t j) { return kDemoGeometry.contains(i, j); }
-    GridCell& at(int32_t i, int32_t j) { return cells[i][j]; }
-    const GridCell& at(int32_t i, int32_t j) const { return cells[i][j]; }
+    GridCell& at(int32_t i, int32_t j) { return cells[i * kGridSize + j]; }
+    const GridCell& at(int32_t i, int32_t j) const { return cells[i * kGridSize + j]; }
 
-    // The rows lie one after the other, so the array reads as n·n contiguous cells.
-    GridView view() { return {&cells[0][0], kDemoGeometry}; }
-    ConstGridView view() const { return {&cells[0][0], kDemoGeometry}; }
+    GridView view() { return {cells, kDemoGeometry}; }
+    ConstGridView view() const { return {cells, kDemoGeometry}; }
 };
 
 // Centre of cell (i, j), for any integers: ((i - 3)·5 - 2.5, 0, (j - 3)·5 - 2.5).

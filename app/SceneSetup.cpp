@@ -17,8 +17,8 @@ void enterIntoScene(fk_Scene& scene, fk_Model& camera, fk_Model& light, World& w
     scene.entryModel(&light);
 }
 
-void placeCamera(fk_Model& camera) {
-    camera.glMoveTo(0.0, 60.0, 0.0);
+void placeCamera(fk_Model& camera, const World& world) {
+    camera.glMoveTo(0.0, 3.0 * world.layout().halfFloor(), 0.0);
     camera.glFocus(0.0, 0.0, 0.0);
     camera.glUpvec(0.0, 0.0, -1.0);
 }

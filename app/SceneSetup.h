@@ -15,5 +15,6 @@ void setUpLight(fk_Model& light, fk_Light& shape);
 // world's models.
 void enterIntoScene(fk_Scene& scene, fk_Model& camera, fk_Model& light, World& world);
 
-// Camera above the origin looking down, with -z up in the picture.
-void placeCamera(fk_Model& camera);
+// Camera straight above the floor's centre looking down, with -z up in the picture, at three
+// times the floor's half-width: 60 above the demo's 40-unit floor, which it nearly fills.
+void placeCamera(fk_Model& camera, const World& world);

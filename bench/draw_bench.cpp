@@ -21,6 +21,7 @@
 #include "app/DistanceMap.h"
 #include "app/FrameLoop.h"
 #include "app/FrameUpdate.h"
+#include "app/GridMap.h"
 #include "bench/Percentile.h"
 #include "bench/UnpacedDrawing.h"
 #include "kit/fk_Window.h"
@@ -79,7 +80,7 @@ void withDemo(Run run) {
     top.end();
     demo.build();
     GridMap map;
-    planDistances(map, demo.world);
+    planDistances(map.view(), demo.world);
     demo.hookUp();
     top.show();
     demo.viewer.view.show();
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--unpaced") == 0) {
         withDemo<CallTimedWindow>([&](Fl_Window&, auto& demo, GridMap& map) {
             CallTimedWindow& view = demo.viewer.view;
-            FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, view);
+            FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map.view(), view);
             drawUnpaced(view, std::atof(argv[2]), [&] {
                 if (view.drawnOnce()) update.run();
             });
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) seconds = std::atof(argv[2]);
     withDemo<TimedWindow>([&](Fl_Window& top, auto& demo, GridMap& map) {
         TimedWindow& view = demo.viewer.view;
-        FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map, view);
+        FrameUpdate update(demo.light, demo.viewer.trackball, demo.world, map.view(), view);
         Fl::add_timeout(seconds, closeWindow, &top);
         runFrameLoop(top, view, demo.viewer.pacer, update);
 

@@ -6,6 +6,12 @@
 class fk_Block : public fk_Shape {
   public:
     fk_Block(double sx, double sy, double sz) : fk_Shape(fk_ShapeType::Block), size_{sx, sy, sz} {}
+    fk_Block() : fk_Block(1.0, 1.0, 1.0) {}
+    void setSize(double sx, double sy, double sz) {
+        size_[0] = sx;
+        size_[1] = sy;
+        size_[2] = sz;
+    }
     double getSize(int axis) const { return size_[axis]; }
 
   private:

@@ -12,6 +12,7 @@
 #include "kit/fk_Line.h"
 #include "kit/fk_Scene.h"
 #include "kit/fk_Sphere.h"
+#include "kit/fk_TexturePlane.h"
 
 namespace {
 
@@ -71,6 +72,40 @@ void drawLines(const fk_Line& line, const fk_Model& model) {
         glVertex3d(s.b.x, s.b.y, s.b.z);
     }
     glEnd();
+    glEnable(GL_LIGHTING);
+}
+
+void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures) {
+    float s = 0.0f, t = 0.0f;
+    glEnable(GL_TEXTURE_2D);
+    if (!textures.bind(plane, &s, &t)) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glDisable(GL_LIGHTING);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    // Drawn in front of the surface it lies on, and leaving that surface's depth for the rest.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    const double x = 0.5 * plane.getSize(0), z = 0.5 * plane.getSize(1);
+    glBegin(GL_QUADS);  // counter-clockwise seen from above
+    glNormal3d(0.0, 1.0, 0.0);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3d(-x, 0.0, -z);
+    glTexCoord2f(0.0f, t);
+    glVertex3d(-x, 0.0, z);
+    glTexCoord2f(s, t);
+    glVertex3d(x, 0.0, z);
+    glTexCoord2f(s, 0.0f);
+    glVertex3d(x, 0.0, -z);
+    glEnd();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
 }
 
@@ -176,9 +211,13 @@ void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
             case fk_ShapeType::Line:
                 drawLines(static_cast<const fk_Line&>(*shape), *model);
                 break;
+            case fk_ShapeType::TexturePlane:
+                drawTexturePlane(static_cast<const fk_TexturePlane&>(*shape), textures_);
+                break;
             case fk_ShapeType::Light:
                 break;
         }
         glPopMatrix();
     }
+    textures_.sweep();
 }

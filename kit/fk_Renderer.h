@@ -1,9 +1,12 @@
 #pragma once
 
+#include "kit/fk_TextureCache.h"
+
 class fk_Scene;
 
 // Draws a scene with OpenGL into the current context: depth test, back-face culling,
-// up to 8 parallel lights, each model's material, flat or smooth shading, unlit lines.
+// up to 8 parallel lights, each model's material, flat or smooth shading, unlit lines and
+// texture planes.
 class fk_Renderer {
   public:
     ~fk_Renderer();
@@ -11,4 +14,5 @@ class fk_Renderer {
 
   private:
     void* quadric_ = nullptr;  // GLU quadric for spheres, made on first use
+    fk_TextureCache textures_;
 };

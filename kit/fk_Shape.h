@@ -1,7 +1,7 @@
 #pragma once
 
 // What a model shows. Shapes are shared by reference: a model never owns its shape.
-enum class fk_ShapeType { Block, Sphere, Light, Line };
+enum class fk_ShapeType { Block, Sphere, Light, Line, TexturePlane };
 
 class fk_Shape {
   public:

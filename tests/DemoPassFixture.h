@@ -5,6 +5,7 @@
 #include "app/DemoScene.h"
 #include "app/DistanceMap.h"
 #include "app/FrameUpdate.h"
+#include "app/GridMap.h"
 #include "tests/ScriptedInput.h"
 #include "viewer/TrackballCamera.h"
 
@@ -23,7 +24,7 @@ class DemoPassFixture : public testing::Test {
   protected:
     void SetUp() override {
         demo.build();
-        planDistances(map, demo.world);
+        planDistances(map.view(), demo.world);
         demo.hookUp();
     }
 
@@ -34,5 +35,5 @@ class DemoPassFixture : public testing::Test {
     fk_Model& camera = demo.camera;
     ScriptedInput& input = demo.viewer.input;
     TrackballCamera& trackball = demo.viewer.trackball;
-    FrameUpdate update{light, trackball, world, map, input};
+    FrameUpdate update{light, trackball, world, map.view(), input};
 };

@@ -37,7 +37,7 @@ const char* const kDemoMap =
     "07 06 05 04 03 02 03 04 \n";
 
 std::string mapText(const GridMap& map) {
-    return fileText([&](FILE* out) { printDistanceMap(map, out); });
+    return fileText([&](FILE* out) { printDistanceMap(map.view(), out); });
 }
 
 // A clock that advances 3 ms at every reading, so the timing line is predictable.
@@ -59,12 +59,12 @@ class DistanceMapTest : public testing::Test {
         world.build(scene);
     }
     std::optional<CellIndex> mark() {
-        return markOccupancy(map, world.colliders, world.startBall.getPosition(),
+        return markOccupancy(map.view(), world.wallColliders(), world.startBall.getPosition(),
                              world.goalBall.getPosition(), grid);
     }
 
     fk_Scene scene;
-    World world;
+    World world{demoLayout()};
     GridMap map;
     WavefrontQueue queue;
     std::ostringstream grid;
@@ -94,7 +94,7 @@ TEST_F(DistanceMapTest, DemoWorldGivesTheKnownGridAndMap) {
     EXPECT_EQ(goal->i, 5);
     EXPECT_EQ(goal->j, 5);
 
-    propagateWavefront(map, queue, *goal);
+    propagateWavefront(map.view(), queue, *goal);
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(mapText(map), kDemoMap);
     EXPECT_EQ(map.at(1, 1).distance, 10);  // the start cell, round the open end of wall 0
@@ -103,8 +103,10 @@ TEST_F(DistanceMapTest, DemoWorldGivesTheKnownGridAndMap) {
 TEST_F(DistanceMapTest, PlanningStageWritesGridTimingAndMapInOrder) {
     SteppingClock clock;
     std::ostringstream text;
-    const std::string formatted =
-        fileText([&](FILE* out) { planDistanceMap(map, queue, world, clock, text, out); });
+    const std::string formatted = fileText([&](FILE* out) {
+        planDistanceMap(map.view(), queue, world.wallColliders(), world.startBall.getPosition(),
+                        world.goalBall.getPosition(), clock, text, out);
+    });
     EXPECT_EQ(text.str(), std::string(kDemoGrid) + "Used time to create the distance map: 3\n");
     EXPECT_EQ(formatted, kDemoMap);
 }
@@ -136,11 +138,11 @@ TEST_F(DistanceMapTest, WithoutAGoalCellEveryDistanceStaysUnset) {
     SteppingClock clock;
     std::ostringstream text;
     FILE* sink = std::tmpfile();
-    planDistanceMap(map, queue, world, clock, text, sink);
+    planDistanceMap(map.view(), queue, world.wallColliders(), world.startBall.getPosition(),
+                    world.goalBall.getPosition(), clock, text, sink);
     std::fclose(sink);
     EXPECT_EQ(text.str().find('G'), std::string::npos);
-    for (const auto& column : map.cells)
-        for (const GridCell& cell : column) EXPECT_EQ(cell.distance, -1);
+    for (const GridCell& cell : map.cells) EXPECT_EQ(cell.distance, -1);
 }
 
 TEST_F(DistanceMapTest, CutOffCellsKeepMinusOne) {
@@ -148,7 +150,7 @@ TEST_F(DistanceMapTest, CutOffCellsKeepMinusOne) {
     world.colliders[0].setSize(40, 5, 5);
     world.walls[0].glTranslate(2.5, 0, 0);
     mark();
-    propagateWavefront(map, queue, {5, 5});
+    propagateWavefront(map.view(), queue, {5, 5});
     EXPECT_EQ(map.at(1, 1).distance, -1);
     EXPECT_EQ(map.at(0, 0).distance, -1);
     EXPECT_EQ(mapText(map).substr(0, 24), "-1 -1 -1 -1 -1 -1 -1 -1 ");
@@ -159,7 +161,7 @@ TEST_F(DistanceMapTest, WavefrontStaysOnTheGridFromACorner) {
     mark();
     map.at(5, 5).distance = -1;
     map.at(7, 7).distance = 0;  // a corner goal: neighbours beyond 7 are skipped
-    propagateWavefront(map, queue, {7, 7});
+    propagateWavefront(map.view(), queue, {7, 7});
     EXPECT_EQ(map.at(7, 6).distance, 1);
     EXPECT_EQ(map.at(0, 0).distance, 14);
     EXPECT_EQ(map.at(1, 1).distance, 12);

@@ -52,7 +52,7 @@ class EnterDownAfterNextQuery : public ScriptedInput {
 
 TEST_F(FrameUpdateTest, PressArrivingDuringAPassStepsTheModeInTheNext) {
     EnterDownAfterNextQuery keys;
-    FrameUpdate keyed{light, trackball, world, map, keys};
+    FrameUpdate keyed{light, trackball, world, map.view(), keys};
     keys.arm();
     keyed.run();  // Enter goes down after this pass has read it up
     EXPECT_EQ(keyed.mode(), MODE_REST);

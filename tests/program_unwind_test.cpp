@@ -16,7 +16,9 @@
 namespace {
 
 // The frame-rate controller's request for a fine timer shows as the thread's timer slack.
-long timerSlack() { return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0); }
+long timerSlack() {
+    return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+}
 
 enum class FailAt { BuildingTheViewer, HookingUp };
 

@@ -63,10 +63,12 @@ std::string textNear(const std::string& svg, PlotPoint p) {
 
 TEST_F(TrajectoryPlotTest, PathsAndWallsComeFromTheDemosWorld) {
     const Trajectories& t = *recorded;
+    const std::vector<fk_Vector>& descent = t.run(MODE_DESCEND_MAP).path;
+    const std::vector<fk_Vector>& seek = t.run(MODE_SEEK_GOAL).path;
 
     // The descent stops at the first pass that enters the goal cell, as the motion code runs it.
     fk_Scene scene;
-    World world;
+    World world{demoLayout()};
     world.build(scene);
     int passes = 0;
     auto inGoalCell = [&] {
@@ -75,21 +77,22 @@ TEST_F(TrajectoryPlotTest, PathsAndWallsComeFromTheDemosWorld) {
         return GridMap::contains(i, j) && t.map.view().at(i, j).distance == 0;
     };
     while (!inGoalCell() && passes < kMaxPasses) {
-        descendStep(world.startBall, World::kBallRadius, world.colliders, t.map.view()), ++passes;
+        descendStep(world.startBall, World::kBallRadius, world.wallColliders(), t.map.view()),
+            ++passes;
     }
-    ASSERT_EQ(t.descent.size(), size_t(passes) + 1);
-    EXPECT_TRUE(t.descent.back() == world.startBall.getPosition());
-    EXPECT_NEAR(t.descent.back().x, 5.1, 0.1);
-    EXPECT_NEAR(t.descent.back().z, 7.49, 0.1);
+    ASSERT_EQ(descent.size(), size_t(passes) + 1);
+    EXPECT_TRUE(descent.back() == world.startBall.getPosition());
+    EXPECT_NEAR(descent.back().x, 5.1, 0.1);
+    EXPECT_NEAR(descent.back().z, 7.49, 0.1);
 
     // The seek ends pressed against wall 0 behind the goal: its last step was cancelled.
-    ASSERT_GE(t.seek.size(), 3u);
-    const fk_Vector& end = t.seek.back();
+    ASSERT_GE(seek.size(), 3u);
+    const fk_Vector& end = seek.back();
     EXPECT_NEAR(end.x, 7.5, 0.05);
     EXPECT_NEAR(end.z, -7.0, 1e-6);
-    EXPECT_LT((end - t.seek[t.seek.size() - 2]).dist(), kSeekSettled);
-    EXPECT_GE((t.seek[t.seek.size() - 2] - t.seek[t.seek.size() - 3]).dist(), kSeekSettled);
-    EXPECT_TRUE(t.seek.front() == t.start);
+    EXPECT_LT((end - seek[seek.size() - 2]).dist(), kSeekSettled);
+    EXPECT_GE((seek[seek.size() - 2] - seek[seek.size() - 3]).dist(), kSeekSettled);
+    EXPECT_TRUE(seek.front() == t.start);
 
     // Each wall's floor print spans its real rectangle (x0..x1, z0..z1).
     const double expected[2][4] = {{-15, 10, -5, 0}, {10, 15, -10, 15}};
@@ -113,15 +116,22 @@ TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
     struct Path {
         const char* id;
         const std::vector<fk_Vector>& recorded;
-    } paths[] = {{"seek-path", t.seek}, {"descent-path", t.descent}};
+    } paths[] = {{"seek-path", t.run(MODE_SEEK_GOAL).path},
+                 {"descent-path", t.run(MODE_DESCEND_MAP).path}};
     for (const Path& path : paths) {
         const std::vector<PlotPoint> drawn = polylinePoints(svg, path.id);
         ASSERT_EQ(drawn.size(), path.recorded.size()) << path.id;
-        for (size_t k : {size_t(0), drawn.size() - 1}) {
+        // One report for the first point out of place, not one for each of thousands.
+        size_t misplaced = 0, first = 0;
+        for (size_t k = 0; k < drawn.size(); ++k) {
             const PlotPoint want = plotPoint(path.recorded[k]);
-            EXPECT_NEAR(drawn[k].x, want.x, 0.01) << path.id << " point " << k;
-            EXPECT_NEAR(drawn[k].y, want.y, 0.01) << path.id << " point " << k;
+            if (std::abs(drawn[k].x - want.x) > 0.01 || std::abs(drawn[k].y - want.y) > 0.01) {
+                if (misplaced++ == 0) first = k;
+            }
         }
+        EXPECT_EQ(misplaced, 0u) << path.id << ": the first at point " << first << " of "
+                                 << drawn.size() << ", drawn at (" << drawn[first].x << ", "
+                                 << drawn[first].y << ")";
     }
 
     // +x to the right, +z downward, as the program's first picture and console print...
@@ -137,9 +147,9 @@ TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
     EXPECT_EQ(textNear(svg, plotPoint(cellCenter(7, 0))), "11");
     EXPECT_EQ(textNear(svg, plotPoint(cellCenter(0, 7))), "7");
 
-    EXPECT_NE(svg.find("Seek: " + std::to_string(t.seek.size() - 1) + " passes"),
+    EXPECT_NE(svg.find("Seek: " + std::to_string(t.run(MODE_SEEK_GOAL).passes()) + " passes"),
               std::string::npos);
-    EXPECT_NE(svg.find("Descend: " + std::to_string(t.descent.size() - 1) + " passes"),
+    EXPECT_NE(svg.find("Descend: " + std::to_string(t.run(MODE_DESCEND_MAP).passes()) + " passes"),
               std::string::npos);
 }
 

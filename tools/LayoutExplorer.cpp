@@ -6,81 +6,19 @@
 #include <vector>
 
 #include "app/BallMotion.h"
+#include "app/DemoScene.h"
 #include "app/DistanceMap.h"
 #include "app/SizedGrid.h"
 #include "app/World.h"
 #include "platform/TimerServices.h"
+#include "tools/LayoutPlan.h"
 #include "tools/LayoutReader.h"
-#include "tools/LayoutWalls.h"
+#include "tools/RunReport.h"
 #include "tools/SvgToPng.h"
 #include "tools/TrajectoryPlot.h"
 #include "tools/TrajectoryRecorder.h"
 
 namespace {
-
-std::string where(const fk_Vector& p) {
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f)", p.x, p.z);
-    return buffer;
-}
-
-fk_Vector centreOfCellAt(const GridGeometry& geometry, const fk_Vector& p) {
-    const CellIndex c = geometry.cellAt(p);
-    return geometry.cellCenter(c.i, c.j);
-}
-
-std::string cellName(CellIndex c) {
-    return "(" + std::to_string(c.i) + ", " + std::to_string(c.j) + ")";
-}
-
-// One line: how the mode's run ended, where, and after how many passes.
-void reportRun(std::ostream& out, const char* mode, const std::vector<fk_Vector>& path, RunEnd end,
-               const fk_Vector& goal) {
-    const size_t passes = path.size() - 1;
-    const char* const unit = passes == 1 ? "pass" : "passes";
-    const fk_Vector& last = path.back();
-    char line[160];
-    switch (end) {
-        case RunEnd::kGoalCell:
-            std::snprintf(line, sizeof line,
-                          "%s reached the goal cell after %zu %s (%.2f s at the demo's pace) "
-                          "at %s",
-                          mode, passes, unit, passes / 60.0, where(last).c_str());
-            break;
-        case RunEnd::kStopped:
-            std::snprintf(line, sizeof line, "%s stuck at %s after %zu %s, %.2f from the goal",
-                          mode, where(last).c_str(), passes, unit, (goal - last).dist());
-            break;
-        case RunEnd::kCap:
-            std::snprintf(line, sizeof line,
-                          "%s still moving at the cap of %zu passes, at %s, %.2f from the goal",
-                          mode, passes, where(last).c_str(), (goal - last).dist());
-            break;
-    }
-    out << line << '\n';
-}
-
-// What the planning means for the runs, said plainly where it is not the usual case.
-void reportPlan(std::ostream& out, const Trajectories& t) {
-    const ConstGridView grid = t.map.view();
-    const CellIndex s = grid.geometry().cellAt(t.start), g = grid.geometry().cellAt(t.goal);
-    if (grid.at(s.i, s.j).blocked) {
-        out << "The start stands in a wall: its cell " << cellName(s)
-            << " is blocked, so the descent has no distance to follow.\n";
-    }
-    if (grid.at(g.i, g.j).blocked) {
-        out << "The goal stands in a wall: its cell " << cellName(g)
-            << " is blocked, so no cell has a distance.\n";
-    } else if (s.i == g.i && s.j == g.j) {
-        out << "The start and the goal share cell " << cellName(s)
-            << ": the planning counts it as the start's, so no cell has a distance.\n";
-    } else if (!grid.at(s.i, s.j).blocked && grid.at(s.i, s.j).distance == -1) {
-        out << "The goal cell " << cellName(g) << " cannot be reached from the start's cell "
-            << cellName(s) << ": the start keeps distance -1.\n";
-    }
-    out << "Each mode runs from the start until the ball enters the goal cell " << cellName(g)
-        << ", stops moving, or reaches the cap of " << kMaxPasses << " passes.\n";
-}
 
 bool writeFile(const std::string& path, const std::string& content, std::ostream& errors) {
     std::ofstream out(path, std::ios::binary);
@@ -102,6 +40,8 @@ bool parseArguments(int argc, const char* const* argv, ExplorerArguments& args,
                 return false;
             }
             (a == "--plot" ? args.svg : args.png) = argv[++k];
+        } else if (a == "--view") {
+            args.view = true;
         } else if (a.size() > 1 && a[0] == '-') {
             problem = "unknown option " + a;
             return false;
@@ -112,8 +52,16 @@ bool parseArguments(int argc, const char* const* argv, ExplorerArguments& args,
             args.layout = a;
         }
     }
-    if (args.layout.empty()) problem = "no layout file given";
-    return !args.layout.empty();
+    if (args.layout.empty()) {
+        problem = "no layout file given";
+        return false;
+    }
+    if (args.view && !(args.svg.empty() && args.png.empty())) {
+        problem =
+            "--view shows the layout in a window; --plot and --png are for the run without it";
+        return false;
+    }
+    return true;
 }
 
 int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* formatted,
@@ -124,28 +72,9 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
         errors << error.text() << '\n';
         return kExitRefused;
     }
-    LayoutWalls walls(layout.walls);
-    Trajectories t;
-    t.map = SizedGrid({layout.cells, layout.cellSize});
-    t.start = {layout.start.x, 0.0, layout.start.z};
-    t.goal = {layout.goal.x, 0.0, layout.goal.z};
-    t.ballRadius = World::kBallRadius;
-    for (size_t k = 0; k < walls.size(); ++k) {
-        t.walls.push_back(
-            floorPrint(walls.model(k), layout.walls[k].lengthX, layout.walls[k].lengthZ));
-    }
-    // The demo's planning stage, with each ball standing for the cell that holds it: the
-    // demo's balls stand on cell centres, a layout's need not.
-    const GridGeometry geometry = t.map.view().geometry();
-    WavefrontQueue queue;
-    planDistanceMap(t.map.view(), queue, walls.colliders(), centreOfCellAt(geometry, t.start),
-                    centreOfCellAt(geometry, t.goal), systemTimerServices(), text, formatted);
-    recordRuns(t, walls.colliders());
-    text << '\n';
-    reportPlan(text, t);
-    reportRun(text, "seek:   ", t.seek, t.seekEnd, t.goal);
-    reportRun(text, "descent:", t.descent, t.descentEnd, t.goal);
-    text << std::flush;
+    DemoScene<NoViewer> scene(layout);
+    scene.build();
+    const Trajectories t = planAndReport(scene.world, text, formatted);
 
     if (args.svg.empty() && args.png.empty()) return kExitDone;
     const std::string svg = trajectorySvg(t);

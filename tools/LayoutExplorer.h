@@ -9,6 +9,7 @@ struct ExplorerArguments {
     std::string layout;  // the layout file
     std::string svg;     // --plot: the picture as SVG, if given
     std::string png;     // --png: the picture as PNG, if given
+    bool view = false;   // --view: the live window on the layout instead of plots
 };
 
 // Exit codes: the run completed (whatever the motions did), an output could not be written,

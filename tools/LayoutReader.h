@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/Layout.h"
+#include "app/Layout.h"
 
 // Why a layout file cannot be used, and where in it.
 struct LayoutError {

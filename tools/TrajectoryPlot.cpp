@@ -19,8 +19,6 @@ constexpr double kHeight = 930.0;
 
 // One family, not a list: ImageMagick's SVG renderer takes a list for a single unknown name.
 const char* const kFont = "DejaVu Sans";
-const char* const kSeekColour = "#e07b00";
-const char* const kDescentColour = "#7b3fa8";
 const char* const kWallColour = "#b3261e";
 const char* const kStartColour = "#2e8540";
 const char* const kGoalColour = "#1f4fbf";
@@ -263,10 +261,26 @@ std::string endSentence(RunEnd end, const fk_Vector& p, const fk_Vector& goal) {
     return "the cap, still moving at " + where(p) + ", " + away;
 }
 
-// Both paths with their ends marked, then the floor's frame over them.
+// An 0xRRGGBB colour of the mode table as SVG writes it.
+std::string hex(uint32_t rgb) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%06x", unsigned(rgb & 0xffffff));
+    return buffer;
+}
+
+// Where each mode's end label sits below its mark: the seek's between the path and the wall it
+// is pressed against.
+double labelDrop(MotionMode mode) {
+    return mode == MODE_SEEK_GOAL ? 20 : 26;
+}
+
+// Every path with its end marked, then the floor's frame over them.
 void paths(std::ostream& out, const Floor& floor, const Trajectories& t) {
-    polyline(out, floor, "seek-path", t.seek, kSeekColour);
-    polyline(out, floor, "descent-path", t.descent, kDescentColour);
+    for (const RecordedRun& run : t.runs) {
+        const MotionModeRow& mode = motionMode(run.mode);
+        polyline(out, floor, (std::string(mode.name) + "-path").c_str(), run.path,
+                 hex(mode.colour).c_str());
+    }
     // Each end's label to the left of its mark, or to the right in the floor's left half, so
     // that it stays in the picture.
     auto endOf = [&](const std::vector<fk_Vector>& path, RunEnd end, double below,
@@ -281,16 +295,18 @@ void paths(std::ostream& out, const Floor& floor, const Trajectories& t) {
         text(out, right ? q.x + 10 : q.x - 10, q.y + below, endLabel(end, path.back()),
              style.c_str());
     };
-    // The seek's label between the path and the wall it is pressed against.
-    endOf(t.seek, t.seekEnd, 20, kSeekColour, "#a35900");
-    endOf(t.descent, t.descentEnd, 26, kDescentColour, "#5a2d7c");
+    for (const RecordedRun& run : t.runs) {
+        const MotionModeRow& mode = motionMode(run.mode);
+        endOf(run.path, run.end, labelDrop(run.mode), hex(mode.colour).c_str(),
+              hex(mode.labelColour).c_str());
+    }
     out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
         << "\" height=\"" << num(kSide) << "\" fill=\"none\" stroke=\"#8a7c5c\""
         << " stroke-width=\"1.5\"/>\n";
 }
 
 // Legend: two columns under the floor.
-void legend(std::ostream& out) {
+void legend(std::ostream& out, const Trajectories& t) {
     const double column[2] = {kLeft + 10, kLeft + 380};
     const char* const itemStyle = "font-size=\"14\" fill=\"#333333\"";
     auto lineItem = [&](double x, double y, const char* colour, const std::string& label) {
@@ -310,15 +326,19 @@ void legend(std::ostream& out) {
         ball(out, {x + 17, y - 5}, 11, tint, colour);
         text(out, x + 46, y, label, itemStyle);
     };
-    lineItem(column[0], kLegendTop, kSeekColour, "seek the goal (mode 1)");
-    lineItem(column[0], kLegendTop + 28, kDescentColour, "descend the distance map (mode 2)");
-    out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(kLegendTop + 51)
+    double y = kLegendTop;
+    for (const RecordedRun& run : t.runs) {
+        const MotionModeRow& mode = motionMode(run.mode);
+        lineItem(column[0], y, hex(mode.colour).c_str(), mode.legend);
+        y += 28;
+    }
+    out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(y - 5)
         << "\" r=\"6\" fill=\"#555555\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
-    text(out, column[0] + 46, kLegendTop + 56, "where a path ends", itemStyle);
-    out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(kLegendTop + 67)
+    text(out, column[0] + 46, y, "where a path ends", itemStyle);
+    out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(y + 11)
         << "\" width=\"24\" height=\"24\" fill=\"" << shade(1, 4) << "\"/>\n";
-    text(out, column[0] + 17, kLegendTop + 85, "7", numberStyle(kLargestNumber).c_str());
-    text(out, column[0] + 46, kLegendTop + 84, "steps to the goal cell (bluer: nearer)", itemStyle);
+    text(out, column[0] + 17, y + 29, "7", numberStyle(kLargestNumber).c_str());
+    text(out, column[0] + 46, y + 28, "steps to the goal cell (bluer: nearer)", itemStyle);
     circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
     circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
     boxItem(column[1], kLegendTop + 56, false, "wall");
@@ -327,21 +347,19 @@ void legend(std::ostream& out) {
 
 // Caption with the pass counts.
 void caption(std::ostream& out, const Trajectories& t) {
-    const int seekPasses = t.seek.empty() ? 0 : int(t.seek.size()) - 1;
-    const int descentPasses = t.descent.empty() ? 0 : int(t.descent.size()) - 1;
-    const double captionTop = kLegendTop + 124;
+    double y = kLegendTop + 124;
     const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
-    text(out, kLeft, captionTop,
+    text(out, kLeft, y,
          "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
          captionStyle);
-    text(out, kLeft, captionTop + 20,
-         "Seek: " + std::to_string(seekPasses) + " passes, " +
-             endSentence(t.seekEnd, t.seek.empty() ? t.start : t.seek.back(), t.goal),
-         captionStyle);
-    text(out, kLeft, captionTop + 40,
-         "Descend: " + std::to_string(descentPasses) + " passes, " +
-             endSentence(t.descentEnd, t.descent.empty() ? t.start : t.descent.back(), t.goal),
-         captionStyle);
+    for (const RecordedRun& run : t.runs) {
+        y += 20;
+        text(out, kLeft, y,
+             std::string(motionMode(run.mode).caption) + ": " + std::to_string(run.passes()) +
+                 " passes, " +
+                 endSentence(run.end, run.path.empty() ? t.start : run.path.back(), t.goal),
+             captionStyle);
+    }
 }
 
 }  // namespace
@@ -359,7 +377,7 @@ std::string trajectorySvg(const Trajectories& t) {
     walls(out, floor, t);
     ballsAndDistances(out, floor, t);
     paths(out, floor, t);
-    legend(out);
+    legend(out, t);
     caption(out, t);
     out << "</svg>\n";
     return out.str();

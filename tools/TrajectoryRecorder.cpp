@@ -1,31 +1,28 @@
 #include "tools/TrajectoryRecorder.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "app/BallMotion.h"
 #include "app/DemoScene.h"
 #include "app/DistanceMap.h"
-#include "app/World.h"
+#include "tools/ModeRun.h"
 
-namespace {
-
-// Runs one mode's step pass by pass from `start`, recording the ball's path.
-template <class Step>
-RunEnd record(std::vector<fk_Vector>& path, const fk_Vector& start, const GridGeometry& grid,
-              CellIndex goalCell, Step step) {
-    fk_Model ball;
-    ball.glMoveTo(start);
-    path.assign(1, start);
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        const CellIndex c = grid.cellAt(path.back());
-        if (c.i == goalCell.i && c.j == goalCell.j) return RunEnd::kGoalCell;
-        step(ball);
-        path.push_back(ball.getPosition());
-        if ((path.back() - path[path.size() - 2]).dist() < kSeekSettled) return RunEnd::kStopped;
+const RecordedRun& Trajectories::run(MotionMode mode) const {
+    for (const RecordedRun& r : runs) {
+        if (r.mode == mode) return r;
     }
-    const CellIndex c = grid.cellAt(path.back());
-    return c.i == goalCell.i && c.j == goalCell.j ? RunEnd::kGoalCell : RunEnd::kCap;
+    throw std::out_of_range(std::string("no run recorded for ") + motionMode(mode).name);
 }
 
-}  // namespace
+RecordedRun recordRun(const MotionModeRow& row, const fk_Vector& start,
+                      const MotionSurroundings& around, CellIndex goalCell) {
+    fk_Model ball;
+    ModeRun run(row, ball, start, goalCell);
+    while (run.pass(around)) {
+    }
+    return run.takeRecord();
+}
 
 std::array<fk_Vector, 4> floorPrint(const fk_Model& wall, double lengthX, double lengthZ) {
     const fk_Vector c = wall.getPosition();
@@ -34,28 +31,41 @@ std::array<fk_Vector, 4> floorPrint(const fk_Model& wall, double lengthX, double
     return {c - across - along, c + across - along, c + across + along, c - across + along};
 }
 
-void recordRuns(Trajectories& t, ColliderSpan walls) {
-    const ConstGridView grid = t.map.view();
-    const CellIndex goalCell = grid.geometry().cellAt(t.goal);
-    t.seekEnd = record(t.seek, t.start, grid.geometry(), goalCell,
-                       [&](fk_Model& ball) { seekStep(ball, t.ballRadius, walls, t.goal); });
-    t.descentEnd = record(t.descent, t.start, grid.geometry(), goalCell,
-                          [&](fk_Model& ball) { descendStep(ball, t.ballRadius, walls, grid); });
-}
-
-Trajectories recordTrajectories() {
+Trajectories describeWorld(const World& world) {
     Trajectories t;
-    DemoScene<NoViewer> demo;
-    demo.build();
-    World& world = demo.world;
-    planDistances(t.map.view(), world.colliders, world.startBall.getPosition(),
-                  world.goalBall.getPosition());
-    for (const fk_Model& wall : world.walls) {
-        t.walls.push_back(floorPrint(wall, World::kWallLength, World::kWallThickness));
+    t.map = SizedGrid(world.geometry());
+    for (size_t k = 0; k < world.walls.size(); ++k) {
+        const LayoutWall& w = world.layout().walls[k];
+        t.walls.push_back(floorPrint(world.walls[k], w.lengthX, w.lengthZ));
     }
     t.start = world.startBall.getPosition();
     t.goal = world.goalBall.getPosition();
     t.ballRadius = World::kBallRadius;
-    recordRuns(t, world.colliders);
+    return t;
+}
+
+MotionSurroundings surroundingsOf(const Trajectories& t, ColliderSpan walls) {
+    return {t.ballRadius, walls, t.map.view(), t.goal};
+}
+
+CellIndex goalCellOf(const Trajectories& t) {
+    return t.map.view().geometry().cellAt(t.goal);
+}
+
+void recordRuns(Trajectories& t, ColliderSpan walls) {
+    const MotionSurroundings around = surroundingsOf(t, walls);
+    const CellIndex goalCell = goalCellOf(t);
+    t.runs.clear();
+    for (const MotionModeRow& row : kMotionModes) {
+        if (row.step) t.runs.push_back(recordRun(row, t.start, around, goalCell));
+    }
+}
+
+Trajectories recordTrajectories() {
+    DemoScene<NoViewer> demo;
+    demo.build();
+    Trajectories t = describeWorld(demo.world);
+    planDistances(t.map.view(), demo.world);
+    recordRuns(t, demo.world.wallColliders());
     return t;
 }

@@ -5,13 +5,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "kit/fk_Material.h"
 #include "tools/TrajectoryPlot.h"
 #include "tools/TrajectoryRecorder.h"
 
 int main(int argc, char** argv) {
     const char* path = argc > 1 ? argv[1] : "docs/images/trajectories.svg";
-    fk_InitMaterial();
     const Trajectories t = recordTrajectories();
 
     std::ofstream file(path);
@@ -21,12 +19,10 @@ int main(int argc, char** argv) {
         std::cerr << "trajectory_plot: cannot write " << path << '\n';
         return 1;
     }
-    const fk_Vector& seekEnd = t.seek.back();
-    const fk_Vector& descentEnd = t.descent.back();
-    std::printf("seek: %zu passes, ends at (%.2f, %.2f)\n", t.seek.size() - 1, seekEnd.x,
-                seekEnd.z);
-    std::printf("descent: %zu passes, ends at (%.2f, %.2f)\n", t.descent.size() - 1, descentEnd.x,
-                descentEnd.z);
+    for (const RecordedRun& run : t.runs) {
+        std::printf("%s: %zu passes, ends at (%.2f, %.2f)\n", motionMode(run.mode).name,
+                    run.passes(), run.path.back().x, run.path.back().z);
+    }
     std::printf("wrote %s\n", path);
     return 0;
 }

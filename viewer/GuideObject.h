@@ -30,6 +30,9 @@ class GuideObject {
     void setSpacing(double spacing);
     // Cells per side; values below 1 are ignored.
     void setCellCount(int count);
+    // Moves the XZ grid's centre off the origin, so that its lines can fall on the edges of an
+    // odd number of cells centred on the origin.
+    void moveGridXZ(double x, double z) { gridModels_[0].glMoveTo(x, 0.0, z); }
     // Enters the models that the flag bits select into the scene.
     void addToScene(fk_Scene* scene, int flags);
 

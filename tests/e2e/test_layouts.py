@@ -22,20 +22,20 @@ VALID_HEAD = "start = [0, 0]\ngoal = [5, 5]\n"
 WALL_HEAD = VALID_HEAD + "[[wall]]\ncentre = [0, 0]\n"
 
 # Each bad layout: a name, the file's bytes (None: no such file; a folder: "DIR"), and the one
-# line expected on stderr, where {f} stands for the file's path.
+# line expected on stderr, where {f} stands for the file's path. Where the TOML parser refuses
+# the file, the column it stopped at ({col}) and its reason ({why}) are its own and may change
+# with its version: they are matched loosely, the rest of the line exactly.
 BAD_LAYOUTS = [
     ("missing file", None,
      "{f}:1:1: cannot open the layout (No such file or directory); expected a readable TOML file"),
     ("unreadable file (a folder)", "DIR",
      "{f}:1:1: cannot read the layout (Is a directory); expected a readable TOML file"),
     ("not TOML", b"start = [0, 0]\ngoal = [5, 5\n",
-     "{f}:2:14: not TOML (Error while parsing array: encountered end-of-file); "
-     "expected a layout written in TOML"),
+     "{f}:2:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("binary bytes", b"\xff\xfe\x00garbage",
-     "{f}:1:1: not TOML (Encountered invalid utf-8 sequence); expected a layout written in TOML"),
+     "{f}:1:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("a key given twice", b"start = [0, 0]\nstart = [1, 1]\ngoal = [5, 5]\n",
-     "{f}:2:9: not TOML (Error while parsing key-value pair: cannot redefine existing array "
-     "'start'); expected a layout written in TOML"),
+     "{f}:2:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("an empty file", b"", "{f}:1:1: the layout has no start; expected start = [x, z]"),
     ("no start", b"[grid]\ncells = 4\n\n[[wall]]\ncentre = [0, 0]\nsize = [1, 1]\n",
      "{f}:1:1: the layout has no start; expected start = [x, z]"),
@@ -91,8 +91,7 @@ BAD_LAYOUTS = [
      "least 18 pixels for its distance), found a decimal number"),
     ("a cell count beyond 64 bits", (VALID_HEAD + "[grid]\ncells = 99999999999999999999\n")
      .encode(),
-     "{f}:4:29: not TOML (Error while parsing decimal integer: '99999999999999999999' is not "
-     "representable in 64 bits); expected a layout written in TOML"),
+     "{f}:4:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("a zero cell size", (VALID_HEAD + "[grid]\ncell_size = 0\n").encode(),
      "{f}:4:13: grid.cell_size must be above 0 and at most 100 (a wider cell takes the ball "
      "over 1000 passes to cross), found 0"),
@@ -124,6 +123,13 @@ def run(binary, *args, cwd=None):
     return done
 
 
+def expected_line(message, path):
+    """The whole of stderr as a pattern: the message on one line, the parser's parts loose."""
+    loose = {"{col}": r"[0-9]+", "{why}": r"[^\n]+"}
+    parts = re.split(r"(\{col\}|\{why\})", message.replace("{f}", path))
+    return "^" + "".join(loose.get(p, re.escape(p)) for p in parts) + "\n\\Z"
+
+
 def outcomes(stdout):
     """{mode: ("goal", passes, x, z) or ("stuck", passes, x, z)} from the report."""
     found = {}
@@ -147,7 +153,7 @@ class BadLayouts(unittest.TestCase):
                         f.write(content)
                 done = run(EXPLORER, path, "--plot", "out.svg", "--png", "out.png", cwd=folder)
                 self.assertEqual(done.returncode, 2)
-                self.assertEqual(done.stderr.decode(), message.format(f=path) + "\n")
+                self.assertRegex(done.stderr.decode(), expected_line(message, path))
                 self.assertEqual(done.stdout, b"")
                 self.assertEqual(os.listdir(folder), [] if content is None else ["layout.toml"])
 

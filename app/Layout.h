@@ -16,8 +16,9 @@ struct LayoutWall {
     double turnDegrees = 0.0;
 };
 
-// What a user's layout file holds. The ball's radius, the walls' height and the step length
-// stay the demo's.
+// What a world is made of: where the balls stand, the walls, and the grid laid over the floor.
+// The ball's radius, the walls' height and the step length are the same in every world. The
+// demo's own layout is demoLayout(); users write theirs in TOML (docs/layout-format.md).
 struct Layout {
     // Limits a readable layout stays within (docs/layout-format.md says why).
     static constexpr int32_t kMaxCells = 32;
@@ -30,3 +31,11 @@ struct Layout {
 
     double halfFloor() const { return cells * cellSize / 2.0; }
 };
+
+bool operator==(const FloorPoint& a, const FloorPoint& b);
+bool operator==(const LayoutWall& a, const LayoutWall& b);
+bool operator==(const Layout& a, const Layout& b);
+
+// The demo's own layout: the L of two walls between the start and the goal, on the 8 × 8 grid
+// of 5-unit cells. examples/demo.toml holds the same layout for the tools.
+const Layout& demoLayout();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/fk_Shape.h"
+
+// An RGBA image on a rectangle of the model's XZ plane, centred on its origin: texel (u, v) of
+// a w × h image covers the u-th of w columns along +x and the v-th of h rows along +z. It is
+// drawn unlit, each texel one flat colour, in front of what lies just below it; texels whose
+// alpha is below one half are left out. It writes no depth, so lines and shapes drawn after it
+// meet the surface beneath as they would without it.
+class fk_TexturePlane : public fk_Shape {
+  public:
+    fk_TexturePlane() : fk_Shape(fk_ShapeType::TexturePlane) {}
+
+    void setSize(double sizeX, double sizeZ) {
+        size_[0] = sizeX;
+        size_[1] = sizeZ;
+    }
+    double getSize(int axis) const { return size_[axis == 0 ? 0 : 1]; }
+
+    // Replaces the image: 4 bytes R, G, B, A per texel, row by row (rows along +z).
+    void setImage(int width, int height, std::vector<uint8_t> rgba);
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const std::vector<uint8_t>& getPixels() const { return rgba_; }
+    // A number that no other image of any plane has had: a drawing compares it to the one it
+    // last uploaded.
+    uint64_t getSerial() const { return serial_; }
+
+  private:
+    double size_[2] = {1.0, 1.0};
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> rgba_;
+    uint64_t serial_ = 0;
+};

@@ -1,0 +1,134 @@
+"""layout_explorer --view on a private Xvfb: the walls where the file puts them and the field
+on the floor; edits saved in place and by rename shown by themselves; a bad edit keeping the
+picture with the located error on stderr and in the window, and recovery; the race ending each
+ball as the headless run does; and the close giving exit code 0.
+
+usage: test_live_view.py PATH_TO_layout_explorer [unittest args]
+"""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import (TIMEOUT_S, TRAVEL_S, DemoSession, binary_from_argv, wait_until,
+                     world_to_pixel)
+
+# On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
+HEAD = "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n"
+WALL_AT = {"left": "[[wall]]\ncentre = [-10, 10]\nsize = [10, 5]\n",
+           "right": "[[wall]]\ncentre = [10, -10]\nsize = [5, 10]\n"}
+CENTRE = {"left": (-10, 10), "right": (10, -10)}
+FREE_POINT = (-1.0, -11.0)  # in a free cell, clear of its number and the guide's lines
+ERROR_BAND = (4, 508)  # a pixel of the band along the bottom that shows the file's problem
+
+
+class LiveView(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="live_view_")
+        self.layout = os.path.join(self.folder, "walls.toml")
+
+    def tearDown(self):
+        for name in os.listdir(self.folder):
+            os.remove(os.path.join(self.folder, name))
+        os.rmdir(self.folder)
+
+    def save_in_place(self, text):
+        with open(self.layout, "w") as f:
+            f.write(text)
+
+    def save_by_rename(self, text):
+        fresh = self.layout + ".tmp"
+        with open(fresh, "w") as f:
+            f.write(text)
+        os.replace(fresh, self.layout)
+
+    def start(self, view):
+        view.wait_for_window("FK TEST - walls.toml")
+        view.wait_for_picture(lambda image: image.kind(*world_to_pixel(17.5, 2.5)) != "dark",
+                              "the first picture")
+        view.focus()
+
+    def test_walls_field_edits_bad_edits_and_close(self):
+        self.save_in_place(HEAD + WALL_AT["left"])
+        with DemoSession(BINARY, "live-view", args=["--view", self.layout]) as view:
+            self.start(view)
+
+            def shows(wall):
+                other = "right" if wall == "left" else "left"
+                return lambda image: (image.kind(*world_to_pixel(*CENTRE[wall])) == "red"
+                                      and image.kind(*world_to_pixel(*CENTRE[other])) != "red")
+
+            view.wait_for_picture(shows("left"), "the wall where the file puts it")
+            # The field covers the free floor; D and B take its layers away.
+            free = world_to_pixel(*FREE_POINT)
+            view.wait_for_picture(lambda image: image.kind(*free) not in ("yellow", "red",
+                                                                          "green", "blue"),
+                                  "the field's shading on a free cell")
+            view.xdotool("key", "d")
+            view.wait_for_picture(lambda image: image.kind(*free) == "yellow",
+                                  "the bare floor once the shading is off")
+            view.xdotool("key", "d")
+
+            # Edits shown by themselves, whichever way the editor saves.
+            for save, wall in [(self.save_in_place, "right"), (self.save_by_rename, "left")]:
+                with self.subTest(save.__name__):
+                    written = time.monotonic()
+                    save(HEAD + WALL_AT[wall])
+                    view.wait_for_picture(shows(wall), f"the edit ({save.__name__})")
+                    print(f"{save.__name__}: shown {time.monotonic() - written:.2f} s after the "
+                          "write (screenshots included)")
+
+            # A bad edit, half a file and a deleted file: the picture stays, the located error
+            # goes to stderr and along the window's bottom; the fixed file recovers.
+            bad = [("not TOML", HEAD + "[[wall]]\ncentre = [0, 0\n", ":4:16: not TOML"),
+                   ("half a file", HEAD[:20], ":1:21: not TOML"),
+                   ("deleted", None, ":1:1: cannot open the layout")]
+            for what, text, where in bad:
+                with self.subTest(what):
+                    if text is None:
+                        os.remove(self.layout)
+                    else:
+                        self.save_in_place(text)
+                    line = self.layout + where
+                    wait_until(lambda: line.encode() in view.output("stderr"),
+                               f"the error line {line}")
+                    view.wait_for_picture(lambda image: image.kind(*ERROR_BAND) == "dark",
+                                          "the error along the window's bottom")
+                    self.assertTrue(shows("left")(view.screenshot()), "the last good layout")
+                    self.save_by_rename(HEAD + WALL_AT["left"])
+                    view.wait_for_picture(lambda image: image.kind(*ERROR_BAND) == "grey",
+                                          "the error gone once the file is fixed")
+            view.check_running()
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+
+    def test_the_race_ends_each_ball_as_the_headless_run_does(self):
+        examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "examples")
+        with open(os.path.join(examples, "u-trap.toml")) as f:
+            self.save_in_place(f.read())
+        headless = subprocess.run([BINARY, self.layout], capture_output=True,
+                                  timeout=TIMEOUT_S, check=True).stdout.decode()
+        ends = [line for line in headless.splitlines() if re.match(r"^(seek|descent): ", line)]
+        self.assertEqual(len(ends), 2, headless)
+        with DemoSession(BINARY, "live-view-race", args=["--view", self.layout]) as view:
+            self.start(view)
+            printed = view.output("stdout").decode()
+            self.assertTrue(printed.startswith(headless.split("Used time")[0]), printed)
+            view.xdotool("key", "r")
+
+            def raced():
+                lines = view.output("stdout").decode().splitlines()
+                return sorted(lines[-2:]) == sorted(ends) and lines.count(ends[1]) == 2
+
+            wait_until(raced, "both balls' ends, as the headless run reports them", TRAVEL_S)
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    BINARY = binary_from_argv()
+    unittest.main()

@@ -1,0 +1,97 @@
+// The watches of the live view on real files: a save in place, a new file renamed over the
+// watched one, a deletion and the file's return all show, and a change to another file of the
+// folder does not (for the watch that can tell).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tools/InotifyWatch.h"
+#include "tools/PollingWatch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class FileWatchTest : public testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        folder_ = fs::path(testing::TempDir()) / ("file_watch_test_" + std::string(GetParam()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        file_ = folder_ / "layout.toml";
+        writeFile(file_, "start = [0, 0]\n");
+        if (std::string(GetParam()) == "inotify") {
+            watch_ = InotifyWatch::open(file_.string());
+#ifndef __linux__
+            GTEST_SKIP() << "no inotify here";
+#endif
+            ASSERT_NE(watch_, nullptr);
+        } else {
+            watch_ = std::make_unique<PollingWatch>(file_.string());
+        }
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+    }
+
+    fs::path folder_, file_;
+    std::unique_ptr<FileWatch> watch_;
+};
+
+TEST_P(FileWatchTest, EveryWayOfChangingTheFileShows) {
+    const fs::path other = folder_ / "layout.toml.new";
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"saved in place", [&] { writeFile(file_, "start = [1, 1]\ngoal = [2, 2]\n"); }},
+        {"a new file renamed over it",
+         [&] {
+             writeFile(other, "start = [3, 3]\n");
+             fs::rename(other, file_);
+         }},
+        {"deleted", [&] { fs::remove(file_); }},
+        {"back again", [&] { writeFile(file_, "start = [4, 4]\ngoal = [5, 5]\n[grid]\n"); }},
+    };
+    EXPECT_FALSE(watch_->changed());
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        EXPECT_TRUE(watch_->changed());
+        EXPECT_FALSE(watch_->changed());  // told once
+    }
+}
+
+TEST(InotifyWatchTest, OtherFilesOfTheFolderAreNotTheFile) {
+#ifdef __linux__
+    const fs::path folder = fs::path(testing::TempDir()) / "file_watch_test_others";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "layout.toml";
+    writeFile(file, "start = [0, 0]\n");
+    const std::unique_ptr<InotifyWatch> watch = InotifyWatch::open(file.string());
+    ASSERT_NE(watch, nullptr);
+    writeFile(folder / ".layout.toml.swp", "x");
+    writeFile(folder / "layout.toml~", "y");
+    EXPECT_FALSE(watch->changed());
+    fs::remove_all(folder);
+#else
+    GTEST_SKIP() << "no inotify here";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Watches, FileWatchTest, testing::Values("inotify", "polling"));
+
+}  // namespace

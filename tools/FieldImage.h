@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/GridView.h"
+
+// Which layers of the planned field the live view lays on the floor.
+struct FieldLayers {
+    bool shading = true;  // the distance to the goal: nearer is lighter
+    bool marks = true;    // blocked cells and free cells the wavefront did not reach
+    bool numbers = true;  // the distances as numbers, where a cell is large enough on screen
+};
+
+// An 0xRRGGBB colour of the field. None is a saturated red, green or blue, nor the floor's
+// yellow, so the field never reads as a wall, a ball or the ground.
+struct FieldColours {
+    static constexpr uint32_t kNear = 0xe4f3f2;  // distance 0: pale, nearly white cyan
+    static constexpr uint32_t kFar = 0x3f6f7c;   // the largest distance: dusky teal
+    static constexpr uint32_t kBlocked = 0x383838;
+    static constexpr uint32_t kUnreached = 0xb48cab;  // muted mauve
+};
+
+// The shading colour of distance d when the largest is `farthest` (0 or more).
+uint32_t shadeOfDistance(int32_t d, int32_t farthest);
+
+// The field as an RGBA image of one texel per cell, texel (i, j) for cell (i, j) (rows along
+// z), ready for a texture plane. The shading comes in 256 steps from the goal to the farthest
+// cell. A cell no shown layer covers is transparent (alpha 0).
+std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers);
+
+// The largest distance of the grid, or 0 when no cell has one.
+int32_t farthestDistance(ConstGridView grid);

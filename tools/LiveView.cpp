@@ -1,0 +1,51 @@
+#include "tools/LiveView.h"
+
+#include <FL/Fl_Window.H>
+
+#include <memory>
+
+#include "app/FrameLoop.h"
+#include "app/WindowClose.h"
+#include "platform/TimerServices.h"
+#include "tools/ExplorerWindow.h"
+#include "tools/FileWatch.h"
+#include "tools/LayoutExplorer.h"
+#include "tools/LayoutReader.h"
+#include "tools/LiveExplorer.h"
+#include "viewer/FrameRateController.h"
+
+namespace {
+
+std::string fileName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int runLiveView(const std::string& path, std::ostream& text, FILE* formatted,
+                std::ostream& errors) {
+    // Watching first: a change made while the file is read is then not missed.
+    const std::unique_ptr<FileWatch> watch = watchFile(path);
+    Layout layout;
+    LayoutError error;
+    if (!readLayout(path, layout, error)) {
+        errors << error.text() << '\n';
+        return kExitRefused;
+    }
+
+    const std::string title = "FK TEST - " + fileName(path);
+    Fl_Window top(512, 512, title.c_str());
+    ExplorerWindow view(0, 0, 512, 512);
+    top.end();
+    top.callback(closeUnlessEscape);  // as the demo: closed by its window, not by Escape
+    FrameRateController pacer{60, true};
+
+    LiveExplorer explorer(path, layout, view, *watch, systemTimerServices(), text, formatted,
+                          errors);
+    view.setOverlay(&explorer.overlay());
+    top.show();
+    view.show();
+    runFrameLoop(top, view, pacer, [&explorer] { explorer.pass(); });
+    return kExitDone;
+}
