@@ -12,6 +12,7 @@
 #include "tests/FileText.h"
 #include "tools/LayoutPlan.h"
 #include "tools/LayoutReader.h"
+#include "tools/TrajectoryPlot.h"
 #include "tools/TrajectoryRecorder.h"
 
 namespace {
@@ -84,8 +85,9 @@ TEST(ClearanceTest, BlocksExactlyTheFreeCellsCloserThanTheClearanceButTheBalls) 
             EXPECT_EQ(grid.at(i, j).inClearance, !wall && d < 1.5 && !ball) << i << ", " << j;
         }
     }
-    // The band prints as "+", apart from the wall's own "*".
+    // The band prints as "+", apart from the wall's own "*", and the plot has it in its legend.
     EXPECT_EQ(p.map().substr(0, 16), "08  +  *  + 04 \n");
+    EXPECT_NE(trajectorySvg(p.t).find("kept clear of the walls"), std::string::npos);
 }
 
 // Distances on small grids, worked out by hand: a diagonal step counts one step, and is taken

@@ -26,6 +26,11 @@ const char* const kGoalColour = "#1f4fbf";
 const char* const kStartTint = "#bcd5b5";
 const char* const kGoalTint = "#aec3ee";
 const char* const kHatchColour = "#e59a93";
+// Cells blocked only by the clearance kept from the walls: stripes of a muted olive, apart from
+// the walls' own.
+const char* const kBandColour = "#b3a77a";
+// Room for the legend's row on the clearance band, where there is one.
+constexpr double kBandRow = 28.0;
 const char* const kFloorColour = "#f3ead3";
 const char* const kUnreachedColour = "#dedbd3";
 // The distance shading runs from blue at the goal cell to the floor's colour at the farthest.
@@ -152,13 +157,20 @@ void forEachCell(ConstGridView grid, const Floor& floor, Visit visit) {
     }
 }
 
-void heading(std::ostream& out) {
+bool hasBand(ConstGridView grid) {
+    for (int32_t k = 0; k < grid.geometry().cellCount(); ++k) {
+        if (grid.cells()[k].inClearance) return true;
+    }
+    return false;
+}
+
+void heading(std::ostream& out, double height) {
     // No stroke unless asked for: ImageMagick's own SVG renderer outlines shapes otherwise.
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
-        << kHeight << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\""
-        << kFont << "\" stroke=\"none\">\n"
-        << "<rect width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#f6f6f4\"/>\n";
+        << height << "\" viewBox=\"0 0 " << kWidth << ' ' << height << "\" font-family=\"" << kFont
+        << "\" stroke=\"none\">\n"
+        << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#f6f6f4\"/>\n";
 
     text(out, kWidth / 2, 40, "Two ways to the goal: seek it, or descend the distance map",
          "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
@@ -248,7 +260,10 @@ void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
     const double cellPx = floor.cellPx;
     if (numbered(t.map.view())) {
         forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
-            if (cell.blocked) hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx, kHatchColour);
+            if (cell.blocked) {
+                hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx,
+                      cell.inClearance ? kBandColour : kHatchColour);
+            }
         });
     }
     for (size_t k = 0; k < t.walls.size(); ++k) {
@@ -385,6 +400,13 @@ void legend(std::ostream& out, const Trajectories& t) {
     circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
     circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
     boxItem(column[1], kLegendTop + 56, false, "wall");
+    if (hasBand(t.map.view())) {
+        out << "<rect x=\"" << num(column[1] + 5) << "\" y=\"" << num(kLegendTop + 112 - 17)
+            << "\" width=\"24\" height=\"24\" fill=\"" << kFloorColour << "\"/>\n";
+        hatch(out, column[1] + 5, kLegendTop + 112 - 17, 24, kBandColour);
+        text(out, column[1] + 46, kLegendTop + 112, "kept clear of the walls",
+             itemStyle);
+    }
     if (small) {
         boxItem(column[1], kLegendTop + 84, true, "blocked cell (centre in a wall)");
     } else {
@@ -396,7 +418,7 @@ void legend(std::ostream& out, const Trajectories& t) {
 
 // Caption with the pass counts.
 void caption(std::ostream& out, const Trajectories& t) {
-    double y = kLegendTop + 124;
+    double y = kLegendTop + 124 + (hasBand(t.map.view()) ? kBandRow : 0.0);
     const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
     text(out, kLeft, y,
          "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
@@ -421,7 +443,7 @@ PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
 std::string trajectorySvg(const Trajectories& t) {
     std::ostringstream out;
     const Floor floor(t.map.view().geometry());
-    heading(out);
+    heading(out, kHeight + (hasBand(t.map.view()) ? kBandRow : 0.0));
     floorAndGrid(out, floor, t.map.view());
     walls(out, floor, t);
     ballsAndDistances(out, floor, t);
