@@ -5,8 +5,9 @@
 #include "app/GridGeometry.h"
 
 struct GridCell {
-    int32_t distance = -1;  // steps to the goal; 0 at the goal, -1 if blocked or unreached
-    bool blocked = false;   // the cell centre lies inside a wall
+    int32_t distance = -1;   // steps to the goal; 0 at the goal, -1 if blocked or unreached
+    bool blocked = false;    // the cell centre lies inside a wall, or within the clearance
+    bool clearance = false;  // blocked only by the clearance: the centre is near a wall, not in it
 };
 
 // A non-owning view of a grid's cells, stored contiguously with cell (i, j) at i·n + j, and

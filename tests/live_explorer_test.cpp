@@ -33,6 +33,10 @@ class ScriptedDisplay : public ExplorerDisplay {
         pressed.pop_front();
         return true;
     }
+    void viewSize(int* width, int* height) override {
+        *width = 512;
+        *height = 512;
+    }
 
     ScriptedInput keys;
     std::deque<ExplorerKey> pressed;

@@ -20,6 +20,7 @@ class ExplorerWindow : public fk_Window, public ExplorerDisplay {
     fk_Input& input() override { return *this; }
     void showScene(fk_Scene* scene) override { setScene(scene); }
     bool nextKey(ExplorerKey* key) override;
+    void viewSize(int* width, int* height) override;
 
   protected:
     void draw() override;
