@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DemoScene.h"
@@ -39,6 +40,20 @@ class ScriptedDisplay : public ExplorerDisplay {
         pressed.pop_front();
         return true;
     }
+    bool takeLeftPress(int* x, int* y) override {
+        if (!leftPress) return false;
+        *x = leftPress->first;
+        *y = leftPress->second;
+        leftPress.reset();
+        return true;
+    }
+    // The left button goes down where the pointer is, as the window would record it.
+    void pressLeft() {
+        keys.press(fk_MOUSE1);
+        int x = 0, y = 0;
+        keys.getMousePosition(&x, &y, false);
+        leftPress.emplace(x, y);
+    }
     void viewSize(int* width, int* height) override {
         *width = 512;
         *height = 512;
@@ -46,6 +61,7 @@ class ScriptedDisplay : public ExplorerDisplay {
 
     ScriptedInput keys;
     std::deque<ExplorerKey> pressed;
+    std::optional<std::pair<int, int>> leftPress;
     fk_Scene* scene = nullptr;
 };
 
@@ -331,8 +347,8 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     const Layout original = explorer.stage().layout();
     // Wall 0 covers (-12.5, -2.5); its top face is grabbed at (5, -2.5), right of the start.
     ASSERT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));
-    display.keys.press(fk_MOUSE1);  // the button goes down with the pointer on the wall
     pointAt(5.0, -2.5, World::kWallHeight / 2);
+    display.pressLeft();
     explorer.pass();
     EXPECT_EQ(explorer.editor().selectedWall(), 0);
     EXPECT_EQ(explorer.stage().selected(), 0);
@@ -388,6 +404,15 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     display.pressed = {ExplorerKey::kRedo};
     explorer.pass();
     EXPECT_NEAR(explorer.stage().layout().walls[0].centre.z, -12.5, 0.1);  // the whole drag
+
+    // A quick drag, pressed, moved and released between two passes, goes the whole way.
+    pointAt(7.5, 7.5);  // the goal ball
+    display.pressLeft();
+    pointAt(-12.5, 12.5);
+    display.keys.release(fk_MOUSE1);
+    explorer.pass();
+    EXPECT_NEAR(explorer.stage().layout().goal.x, -12.5, 0.1);
+    EXPECT_NEAR(explorer.stage().layout().goal.z, 12.5, 0.1);
 }
 
 TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringThem) {
@@ -397,7 +422,7 @@ TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringTh
     pointAt(5.0, -2.5, World::kWallHeight / 2);
     display.keys.press(fk_MOUSE3);
     explorer.pass();
-    display.keys.press(fk_MOUSE1);
+    display.pressLeft();
     for (int k = 0; k < 5; ++k) {
         display.keys.moveBy(0, -4);
         explorer.pass();
@@ -408,6 +433,18 @@ TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringTh
     display.keys.releaseAll();
     explorer.pass();
     EXPECT_EQ(explorer.editor().revision(), revision);
+    // The other order: the left button grabs the wall, the right one joins before any move.
+    pointAt(5.0, -2.5, World::kWallHeight / 2);
+    display.pressLeft();
+    explorer.pass();
+    EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kWall);
+    display.keys.press(fk_MOUSE3);
+    for (int k = 0; k < 5; ++k) {
+        display.keys.moveBy(0, -4);
+        explorer.pass();
+    }
+    display.keys.releaseAll();
+    explorer.pass();
     EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
 }
 

@@ -62,6 +62,14 @@ void ExplorerWindow::viewSize(int* width, int* height) {
     *height = h();
 }
 
+bool ExplorerWindow::takeLeftPress(int* x, int* y) {
+    if (!leftPressed_) return false;
+    leftPressed_ = false;
+    *x = pressX_;
+    *y = pressY_;
+    return true;
+}
+
 bool ExplorerWindow::nextKey(ExplorerKey* key) {
     if (keys_.empty()) return false;
     *key = keys_.front();
@@ -92,6 +100,13 @@ int ExplorerWindow::handle(int event) {
             break;
         case FL_UNFOCUS:
             down_.clear();  // a release elsewhere is never seen here
+            break;
+        case FL_PUSH:
+            if (Fl::event_button() == FL_LEFT_MOUSE) {
+                leftPressed_ = true;
+                pressX_ = Fl::event_x();
+                pressY_ = Fl::event_y();
+            }
             break;
         case FL_MOUSEWHEEL:
             // Ctrl + wheel turns the selected wall, notch by notch, and does not zoom.

@@ -160,10 +160,34 @@ void LiveExplorer::edit(ExplorerKey key) {
 }
 
 std::optional<FloorPoint> LiveExplorer::pointerAt(double planeHeight) const {
-    int width = 0, height = 0, x = 0, y = 0;
-    display_.viewSize(&width, &height);
+    int x = 0, y = 0;
     display_.input().getMousePosition(&x, &y, false);
+    return pixelAt(x, y, planeHeight);
+}
+
+std::optional<FloorPoint> LiveExplorer::pixelAt(int x, int y, double planeHeight) const {
+    int width = 0, height = 0;
+    display_.viewSize(&width, &height);
     return castOnPlane(stage_->camera(), width, height, x, y, planeHeight);
+}
+
+void LiveExplorer::grab(int x, int y) {
+    // A ball is grabbed where its centre's plane meets the line of sight, a wall on its top
+    // face, so that the grabbed point is the one under the pointer in the picture.
+    const Layout& l = editor_.layout();
+    grabHeight_ = 0.0;
+    const std::optional<FloorPoint> low = pixelAt(x, y, 0.0);
+    if (!low || !(onBall(l.start, *low) || onBall(l.goal, *low))) {
+        if (const std::optional<FloorPoint> top = pixelAt(x, y, kWallTop)) {
+            for (const LayoutWall& wall : l.walls) {
+                if (onWall(wall, *top)) grabHeight_ = kWallTop;
+            }
+        }
+    }
+    if (const std::optional<FloorPoint> p = pixelAt(x, y, grabHeight_)) {
+        editor_.press(*p);
+        editing_ = true;
+    }
 }
 
 void LiveExplorer::followPointer() {
@@ -172,30 +196,21 @@ void LiveExplorer::followPointer() {
     // The other buttons are the camera's: with them the left button zooms, it does not edit.
     const bool camera =
         input.getMouseStatus(fk_MOUSE2, false) || input.getMouseStatus(fk_MOUSE3, false);
-    if (left && !leftWasDown_ && !camera) {
-        // A ball is grabbed where its centre's plane meets the line of sight, a wall on its top
-        // face, so the grabbed point is the one under the pointer on the picture.
-        const Layout& l = editor_.layout();
-        grabHeight_ = 0.0;
-        const std::optional<FloorPoint> low = pointerAt(0.0);
-        if (!low || !(onBall(l.start, *low) || onBall(l.goal, *low))) {
-            if (const std::optional<FloorPoint> top = pointerAt(kWallTop)) {
-                for (const LayoutWall& wall : l.walls) {
-                    if (onWall(wall, *top)) grabHeight_ = kWallTop;
-                }
-            }
-        }
-        if (const std::optional<FloorPoint> p = pointerAt(grabHeight_)) {
-            editor_.press(*p);
-            editing_ = true;
-        }
-    } else if (editing_ && (!left || camera)) {
-        editor_.release();
+    int x, y;
+    if (display_.takeLeftPress(&x, &y)) {
+        if (editing_) editor_.release();
         editing_ = false;
-    } else if (editing_ && editor_.grabbed() != LayoutEditor::Grabbed::kNothing) {
+        if (!camera) grab(x, y);
+    }
+    if (!editing_) return;
+    // The pointer's moves up to now count, also those that came with the release.
+    if (!camera && editor_.grabbed() != LayoutEditor::Grabbed::kNothing) {
         if (const std::optional<FloorPoint> p = pointerAt(grabHeight_)) editor_.dragTo(*p);
     }
-    leftWasDown_ = left;
+    if (!left || camera) {
+        editor_.release();
+        editing_ = false;
+    }
 }
 
 void LiveExplorer::showEdits() {

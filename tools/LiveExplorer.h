@@ -58,7 +58,10 @@ class LiveExplorer {
     void take(ExplorerKey key);
     void edit(ExplorerKey key);
     void followPointer();
+    // Where the pointer, or pixel (x, y), lies on the plane at `planeHeight`.
     std::optional<FloorPoint> pointerAt(double planeHeight) const;
+    std::optional<FloorPoint> pixelAt(int x, int y, double planeHeight) const;
+    void grab(int x, int y);
     void showEdits();
     void stepWave();
     void save();
@@ -93,8 +96,7 @@ class LiveExplorer {
     uint64_t shownRevision_ = 0;          // the editor's revision the stage shows
     uint64_t reportedRevision_ = 0;       // ... and the last one printed
     bool editing_ = false;                // a left-button gesture of the editor is under way
-    bool leftWasDown_ = false;
-    double grabHeight_ = 0.0;  // the plane the grabbed point follows the pointer on
+    double grabHeight_ = 0.0;             // the plane the grabbed point follows the pointer on
     bool clearance_ = false;
     int32_t wavePass_ = -1;  // passes into the wavefront's replay; -1 when not replaying
     uint32_t statusSince_ = 0;
