@@ -5,7 +5,9 @@
 
 #include "app/DistanceMap.h"
 #include "platform/TimerServices.h"
+#include "tools/GridPlanner.h"
 #include "tools/RunReport.h"
+#include "tools/TrajectoryPlot.h"
 
 namespace {
 
@@ -47,22 +49,30 @@ void markClearance(GridView grid, ColliderSpan walls, double clearance, const La
     }
 }
 
-// The one place the tools plan a world's grid, with the layout's planning options; returns the
-// milliseconds the marking and the wavefront took.
+// The one place the tools plan a world's grid, with the layout's planning options, by
+// GridPlanner; returns the milliseconds the marking and the wavefront took. Each ball stands
+// for the centre of the cell that holds it (the demo's stand on cell centres, a layout's need
+// not).
 uint32_t planField(Trajectories& t, World& world) {
     const GridView grid = t.map.view();
     const GridGeometry geometry = grid.geometry();
-    // Each ball stands for the centre of the cell that holds it, as in exploreLayout.
     const fk_Vector start = centreOfCellAt(geometry, t.start);
     const fk_Vector goal = centreOfCellAt(geometry, t.goal);
+    const double clearance = world.layout().planning.clearance;
     TimerServices& timer = systemTimerServices();
     const uint32_t t0 = timer.timeGetTime();
-    const std::optional<CellIndex> goalCell = markCells(grid, world.wallColliders(), start, goal);
-    markClearance(grid, world.wallColliders(), world.layout().planning.clearance, world.layout(),
-                  start, goal);
-    if (goalCell) {
-        WavefrontQueue queue;
-        propagateWavefront(grid, queue, *goalCell);
+    if (clearance <= 0.0) {
+        GridPlanner planner;
+        planner.plan(grid, world.wallColliders(), start, goal);
+    } else {
+        // The stand-in's band goes between the marking and the wavefront, on the demo's core.
+        const std::optional<CellIndex> goalCell =
+            markCells(grid, world.wallColliders(), start, goal);
+        markClearance(grid, world.wallColliders(), clearance, world.layout(), start, goal);
+        if (goalCell) {
+            WavefrontQueue queue;
+            propagateWavefront(grid, queue, *goalCell);
+        }
     }
     return timer.timeGetTime() - t0;
 }
@@ -72,11 +82,16 @@ uint32_t planField(Trajectories& t, World& world) {
 Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted) {
     Trajectories t = describeWorld(world);
     const uint32_t ms = planField(t, world);
-    // The demo's planning stage in its words: the occupancy grid, the time, the map.
-    printOccupancy(t.map.view(), centreOfCellAt(t.map.view().geometry(), t.start), text);
+    // The demo's planning stage in its words: the occupancy grid, the time, the map; the grid
+    // and the map only up to kMaxNumberedCells a side.
+    const ConstGridView grid = t.map.view();
+    const bool printed = grid.size() <= kMaxNumberedCells;
+    if (printed) printOccupancy(grid, centreOfCellAt(grid.geometry(), t.start), text);
     text << "Used time to create the distance map: " << ms << '\n' << std::flush;
-    printDistanceMap(t.map.view(), formatted);
-    std::fflush(formatted);
+    if (printed) {
+        printDistanceMap(grid, formatted);
+        std::fflush(formatted);
+    }
     recordRuns(t, world.wallColliders());
     text << '\n';
     reportPlan(text, t);

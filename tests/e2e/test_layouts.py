@@ -81,14 +81,14 @@ BAD_LAYOUTS = [
      b"start = [0, 0]\ngoal = [12, 0]\n[grid]\ncells = 4\ncell_size = 5\n",
      "{f}:2:8: goal (12, 0) is off the floor; expected x and z between -10 and 10, exclusive"),
     ("a grid of 0 cells", (VALID_HEAD + "[grid]\ncells = 0\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
-     "least 18 pixels for its distance), found 0"),
-    ("a grid too large to plot", (VALID_HEAD + "[grid]\ncells = 33\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
-     "least 18 pixels for its distance), found 33"),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
+     "within one pass), found 0"),
+    ("a grid too large to re-plan in a pass", (VALID_HEAD + "[grid]\ncells = 1025\n").encode(),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
+     "within one pass), found 1025"),
     ("a fractional cell count", (VALID_HEAD + "[grid]\ncells = 8.0\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
-     "least 18 pixels for its distance), found a decimal number"),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
+     "within one pass), found a decimal number"),
     ("a cell count beyond 64 bits", (VALID_HEAD + "[grid]\ncells = 99999999999999999999\n")
      .encode(),
      "{f}:4:{col}: not TOML ({why}); expected a layout written in TOML"),
@@ -99,7 +99,7 @@ BAD_LAYOUTS = [
      "{f}:4:13: grid.cell_size must be above 0 and at most 100 (a wider cell takes the ball "
      "over 1000 passes to cross), found 1e+09"),
     ("an unknown top-level key", b"strat = [0, 0]\ngoal = [5, 5]\n",
-     '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid] or [[wall]]'),
+     '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid], [planning] or [[wall]]'),
     ("an unknown wall key", (VALID_HEAD + "[[wall]]\ncenter = [0, 0]\nsize = [5, 5]\n").encode(),
      '{f}:4:1: unknown key "center" in [[wall]]; expected centre, size or turn'),
     ("an unknown grid key", (VALID_HEAD + "[grid]\ncell = 4\n").encode(),
@@ -255,6 +255,34 @@ class Plots(unittest.TestCase):
                 head = f.read(24)
             self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
             self.assertEqual(struct.unpack(">II", head[16:24]), (740, 930))
+
+    def test_large_grids_leave_out_the_printed_grid_and_map_and_the_plots_numbers(self):
+        # A barrier with a gap, the start and the goal on either side; numbers up to 32 a side.
+        layout = ("start = [-{q}, 0]\ngoal = [{q}, 0]\n[grid]\ncells = {n}\ncell_size = 1\n"
+                  "[[wall]]\ncentre = [0, -{q}]\nsize = [2, {n}]\n")
+        for cells, numbered in [(32, True), (33, False), (1024, False)]:
+            with self.subTest(cells=cells), tempfile.TemporaryDirectory() as folder:
+                path, svg = os.path.join(folder, "big.toml"), os.path.join(folder, "big.svg")
+                with open(path, "w") as f:
+                    f.write(layout.format(n=cells, q=cells // 4 + 0.5))
+                done = run(EXPLORER, path, "--plot", svg)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                out = done.stdout.decode()
+                self.assertEqual(len(TIMING.findall(done.stdout)), 1)
+                left_out = f"The grid has {cells} cells a side: the occupancy grid and the " \
+                           "distance map are printed, and the plot numbers its cells, only up " \
+                           "to 32 a side, so they are left out.\n"
+                self.assertEqual(left_out in out, not numbered)
+                # The grid's rows of marks and the map's rows of distances.
+                rows = re.findall(r"^(?:[.*SG] )+$|^(?:(?:\d\d+| *\*|-1) )+$", out, re.M)
+                self.assertEqual(len(rows), 2 * cells if numbered else 0, out[:400])
+                self.assertEqual(re.findall(r"^(seek|descent): ", out, re.M), ["seek", "descent"])
+                root = ElementTree.parse(svg).getroot()
+                numbers = [e for e in root.iter("{http://www.w3.org/2000/svg}text")
+                           if re.fullmatch(r"-?\d+", e.text or "")]
+                # A number on each free cell, and the legend's sample.
+                self.assertEqual(len(numbers) > cells * cells / 2, numbered)
+                self.assertLess(os.path.getsize(svg), 4 << 20)
 
     def test_an_unwritable_plot_is_reported_with_exit_code_1(self):
         plot = "/nonexistent-folder/plot.svg"
