@@ -61,15 +61,16 @@ uint32_t planField(Trajectories& t, World& world) {
     const double clearance = world.layout().planning.clearance;
     TimerServices& timer = systemTimerServices();
     const uint32_t t0 = timer.timeGetTime();
-    if (clearance <= 0.0) {
-        GridPlanner planner;
+    GridPlanner planner;
+    const std::optional<CellIndex> goalCell =
         planner.plan(grid, world.wallColliders(), start, goal);
-    } else {
-        // The stand-in's band goes between the marking and the wavefront, on the demo's core.
-        const std::optional<CellIndex> goalCell =
-            markCells(grid, world.wallColliders(), start, goal);
+    if (clearance > 0.0) {
+        // The stand-in's band, then the wavefront again on the demo's core.
         markClearance(grid, world.wallColliders(), clearance, world.layout(), start, goal);
+        GridCell* cells = grid.cells();
+        for (int32_t k = 0, n = geometry.cellCount(); k < n; ++k) cells[k].distance = -1;
         if (goalCell) {
+            grid.at(goalCell->i, goalCell->j).distance = 0;
             WavefrontQueue queue;
             propagateWavefront(grid, queue, *goalCell);
         }
