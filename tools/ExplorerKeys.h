@@ -41,7 +41,7 @@ inline constexpr ControlRow kControls[] = {
     {"wheel, L+R drag", "zoom (Shift + right drag too)"},
     {"R", "race both moving modes from the start"},
     {"D", "distance shading (nearer is lighter)"},
-    {"B", "blocked (dark), clearance (grey), unreached (mauve)"},
+    {"B", "blocked dark, clearance grey, unreached mauve"},
     {"N", "distance numbers on cells large enough"},
     {"left drag", "move a wall, the start or the goal"},
     {"Ctrl + wheel", "turn the selected wall 15 degrees"},
