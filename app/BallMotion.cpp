@@ -27,18 +27,14 @@ std::optional<CellIndex> firstNearer(ConstGridView grid, int32_t d, CellIndex a,
     return std::nullopt;
 }
 
-bool isFree(ConstGridView grid, int32_t i, int32_t j) {
-    return grid.contains(i, j) && !grid.at(i, j).blocked;
-}
-
 // The first diagonal neighbour nearer the goal whose two edge neighbours beside the step are
 // both free, so the ball never cuts a blocked cell's corner.
 std::optional<CellIndex> firstNearerDiagonal(ConstGridView grid, int32_t d, CellIndex c) {
     static const CellIndex kDiagonals[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (const CellIndex& step : kDiagonals) {
         const CellIndex n{c.i + step.i, c.j + step.j};
-        if (isFree(grid, n.i, n.j) && grid.at(n.i, n.j).distance < d &&
-            isFree(grid, n.i, c.j) && isFree(grid, c.i, n.j)) {
+        if (grid.isFree(n.i, n.j) && grid.at(n.i, n.j).distance < d && grid.isFree(n.i, c.j) &&
+            grid.isFree(c.i, n.j)) {
             return n;
         }
     }

@@ -1,8 +1,9 @@
 // Re-planning benchmark: plans random layouts of 32², 256² and 1024² cells with 2, 64 and 256
-// walls twice, with the demo's planning (every cell against every wall, the list queue) and
-// with the tools' GridPlanner, checks that both give the same grid, and prints one line a case:
+// walls, each without and with the ball's clearance (2, two cells), twice: with the demo's
+// planning (every cell against every wall, the list queue) and with the tools' GridPlanner;
+// checks that both give the same grid, and prints one line a case:
 //
-//   cells=N walls=M clearance=0 naive_ms=A planner_ms=B
+//   cells=N walls=M clearance=0|1 naive_ms=A planner_ms=B
 //
 // N is the cells a side; A and B are medians over the repeats (at least R, more for a fast
 // plan, three where one plan takes over half a second). The walls are 2 to 64 cells long (at
@@ -82,6 +83,7 @@ Layout randomLayout(int32_t cells, int walls, unsigned seed) {
 bool sameGrid(ConstGridView a, ConstGridView b) {
     for (int32_t k = 0; k < a.geometry().cellCount(); ++k) {
         if (a.cells()[k].blocked != b.cells()[k].blocked ||
+            a.cells()[k].inClearance != b.cells()[k].inClearance ||
             a.cells()[k].distance != b.cells()[k].distance) {
             return false;
         }
@@ -105,24 +107,31 @@ int main(int argc, char** argv) {
     GridPlanner planner;
     for (const int32_t cells : {32, 256, 1024}) {
         for (const int walls : {2, 64, 256}) {
-            fk_Scene scene;
-            World world(randomLayout(cells, walls, unsigned(cells * 1000 + walls)));
-            world.build(scene);
-            const fk_Vector start = world.startBall.getPosition();
-            const fk_Vector goal = world.goalBall.getPosition();
-            SizedGrid naive(world.geometry()), fast(world.geometry());
-            const double naiveMs = medianMilliseconds(
-                repeats, [&] { planDistances(naive.view(), world.wallColliders(), start, goal); });
-            const double plannerMs = medianMilliseconds(
-                repeats, [&] { planner.plan(fast.view(), world.wallColliders(), start, goal); });
-            if (!sameGrid(naive.view(), fast.view())) {
-                std::fprintf(stderr, "replan_bench: the plans differ at %d cells, %d walls\n",
-                             cells, walls);
-                return 1;
+            for (const bool clearance : {false, true}) {
+                const PlanningOptions options{clearance ? World::kBallRadius : 0.0, clearance, 4};
+                fk_Scene scene;
+                World world(randomLayout(cells, walls, unsigned(cells * 1000 + walls)));
+                world.build(scene);
+                const fk_Vector start = world.startBall.getPosition();
+                const fk_Vector goal = world.goalBall.getPosition();
+                SizedGrid naive(world.geometry()), fast(world.geometry());
+                const double naiveMs = medianMilliseconds(repeats, [&] {
+                    planDistances(naive.view(), world.wallColliders(), start, goal, options);
+                });
+                const double plannerMs = medianMilliseconds(repeats, [&] {
+                    planner.plan(fast.view(), world.wallColliders(), start, goal, options);
+                });
+                if (!sameGrid(naive.view(), fast.view())) {
+                    std::fprintf(
+                        stderr,
+                        "replan_bench: the plans differ at %d cells, %d walls, clearance %d\n",
+                        cells, walls, int(clearance));
+                    return 1;
+                }
+                std::printf("cells=%d walls=%d clearance=%d naive_ms=%.3f planner_ms=%.3f\n", cells,
+                            walls, int(clearance), naiveMs, plannerMs);
+                std::fflush(stdout);
             }
-            std::printf("cells=%d walls=%d clearance=0 naive_ms=%.3f planner_ms=%.3f\n", cells,
-                        walls, naiveMs, plannerMs);
-            std::fflush(stdout);
         }
     }
     return 0;

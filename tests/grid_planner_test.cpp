@@ -105,58 +105,78 @@ std::vector<Case> cases() {
 
 // What a cell holds, for a failure message.
 std::string describe(const GridCell& c) {
-    return c.blocked ? "blocked" : std::to_string(c.distance);
+    return c.inClearance ? "in the clearance" : c.blocked ? "blocked" : std::to_string(c.distance);
 }
+
+// Each layout is planned as it is and with one of these options, in turn.
+const struct {
+    const char* name;
+    PlanningOptions options;
+} kOptions[] = {
+    {"the ball's clearance", {2.0, true, 4}},
+    {"eight neighbours", {0.0, false, 8}},
+    {"a clearance of 7.3 and eight neighbours", {7.3, false, 8}},
+    {"a clearance thinner than a cell", {0.2, false, 4}},
+};
 
 TEST(GridPlannerTest, PlansAsTheDemosMarkingAndQueueDo) {
     fk_InitMaterial();
     GridPlanner planner;  // one for all, so each plan starts from the last one's buffers
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(c.name);
-        fk_Scene scene;
-        World world(c.layout);
-        world.build(scene);
-        // Each ball stands for the centre of its cell, as in layout_explorer.
-        const GridGeometry g = world.geometry();
-        auto centreOfCell = [&](const fk_Model& ball) {
-            const CellIndex c = g.cellAt(ball.getPosition());
-            return g.cellCenter(c.i, c.j);
-        };
-        const fk_Vector start = centreOfCell(world.startBall), goal = centreOfCell(world.goalBall);
+    size_t next = 0;
+    for (const Case& plain : cases()) {
+        const auto& extra = kOptions[next++ % std::size(kOptions)];
+        for (const PlanningOptions& options : {PlanningOptions{}, extra.options}) {
+            const Case c = plain;
+            SCOPED_TRACE(std::string(c.name) +
+                         (options == PlanningOptions{} ? "" : std::string(", ") + extra.name));
+            fk_Scene scene;
+            World world(c.layout);
+            world.build(scene);
+            // Each ball stands for the centre of its cell, as in layout_explorer.
+            const GridGeometry g = world.geometry();
+            auto centreOfCell = [&](const fk_Model& ball) {
+                const CellIndex c = g.cellAt(ball.getPosition());
+                return g.cellCenter(c.i, c.j);
+            };
+            const fk_Vector start = centreOfCell(world.startBall),
+                            goal = centreOfCell(world.goalBall);
 
-        SizedGrid before(world.geometry()), now(world.geometry());
-        // Every cell starts wrong, so each must be written.
-        for (int32_t k = 0; k < kCells * kCells; ++k) now.view().cells()[k] = {12345, true};
-        const std::optional<CellIndex> old =
-            planDistances(before.view(), world.wallColliders(), start, goal);
-        const std::optional<CellIndex> fast =
-            planner.plan(now.view(), world.wallColliders(), start, goal);
+            SizedGrid before(world.geometry()), now(world.geometry());
+            // Every cell starts wrong, so each must be written.
+            for (int32_t k = 0; k < kCells * kCells; ++k) now.view().cells()[k] = {12345, true};
+            const std::optional<CellIndex> old =
+                planDistances(before.view(), world.wallColliders(), start, goal, options);
+            const std::optional<CellIndex> fast =
+                planner.plan(now.view(), world.wallColliders(), start, goal, options);
 
-        ASSERT_EQ(bool(old), c.goalCell);
-        ASSERT_EQ(bool(fast), bool(old));
-        if (old) {
-            EXPECT_EQ(fast->i, old->i);
-            EXPECT_EQ(fast->j, old->j);
-        }
-        int32_t blocked = 0, reached = 0, differing = 0;
-        for (int32_t i = 0; i < kCells; ++i) {
-            for (int32_t j = 0; j < kCells; ++j) {
-                const GridCell &a = before.view().at(i, j), &b = now.view().at(i, j);
-                blocked += a.blocked;
-                reached += a.distance > 0;
-                if (a.blocked != b.blocked || a.distance != b.distance) {
-                    if (++differing <= 5) {
-                        ADD_FAILURE() << "cell (" << i << ", " << j << "): " << describe(b)
-                                      << ", planned before as " << describe(a);
+            ASSERT_EQ(bool(old), c.goalCell);
+            ASSERT_EQ(bool(fast), bool(old));
+            if (old) {
+                EXPECT_EQ(fast->i, old->i);
+                EXPECT_EQ(fast->j, old->j);
+            }
+            int32_t blocked = 0, reached = 0, differing = 0;
+            for (int32_t i = 0; i < kCells; ++i) {
+                for (int32_t j = 0; j < kCells; ++j) {
+                    const GridCell &a = before.view().at(i, j), &b = now.view().at(i, j);
+                    blocked += a.blocked;
+                    reached += a.distance > 0;
+                    if (a.blocked != b.blocked || a.inClearance != b.inClearance ||
+                        a.distance != b.distance) {
+                        if (++differing <= 5) {
+                            ADD_FAILURE() << "cell (" << i << ", " << j << "): " << describe(b)
+                                          << ", planned before as " << describe(a);
+                        }
                     }
                 }
             }
-        }
-        EXPECT_EQ(differing, 0);
-        // Each layout has walls on the floor, and one with a goal reaches beyond it.
-        EXPECT_GT(blocked, 0);
-        if (c.goalCell) {
-            EXPECT_GT(reached, 0);
+            EXPECT_EQ(differing, 0);
+            // Each layout has walls on the floor, and one with a goal reaches beyond it (unless
+            // a clearance far wider than its cells closes the goal in).
+            EXPECT_GT(blocked, 0);
+            if (c.goalCell && options.clearance == 0.0) {
+                EXPECT_GT(reached, 0);
+            }
         }
     }
 }

@@ -550,7 +550,7 @@ TEST_F(LiveEditTest, TheClearanceBandIsDrawnApartAndTheWaveIsReplayedRingByRing)
         const int32_t n = grid.size();
         for (int32_t i = 0; i < n; ++i) {
             for (int32_t j = 0; j < n; ++j) {
-                if (!grid.at(i, j).clearance) continue;
+                if (!grid.at(i, j).inClearance) continue;
                 ++band;
                 EXPECT_TRUE(grid.at(i, j).blocked);
                 const uint8_t* t = &stage.field().getPixels()[(size_t(j) * n + size_t(i)) * 4];

@@ -61,7 +61,7 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
                 const GridCell* column = cells + size_t(i) * size_t(n);
                 for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j) {
                     const GridCell& c = column[j];
-                    const uint8_t* colour = c.blocked        ? (c.clearance ? band : blocked)
+                    const uint8_t* colour = c.blocked        ? (c.inClearance ? band : blocked)
                                             : c.distance < 0 ? unreached
                                             : c.distance > reached
                                                 ? none

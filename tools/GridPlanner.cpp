@@ -64,6 +64,32 @@ void GridPlanner::markWall(const GridGeometry& grid, OrientedBox& wall) {
     }
 }
 
+void GridPlanner::markBand(const GridGeometry& grid, OrientedBox& wall, double clearance,
+                           const fk_Vector& start, const fk_Vector& goal) {
+    const int32_t n = grid.cellsPerSide;
+    IndexRange is{0, n - 1};
+    fk_Vector centre, half;
+    if (wall.worldBounds(&centre, &half)) {
+        const double pad = clearance + boundsPad(centre.x, half.x + clearance);
+        is = cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
+    }
+    const double clearance2 = clearance * clearance;
+    for (int32_t i = is.first; i <= is.last; ++i) {
+        // The box grown by the clearance along its axes holds every point that near it.
+        double low, high;
+        if (!wall.spanAlongZ(grid.cellCenter(i, 0).x, 0.0, clearance, &low, &high)) continue;
+        const IndexRange js = cellsCovering(grid, low, high);
+        int32_t* column = &field_[size_t(i + 1) * stride_ + 1];
+        for (int32_t j = js.first; j <= js.last; ++j) {
+            if (column[j] != -1) continue;  // a wall's own, or already in the band
+            const fk_Vector p = grid.cellCenter(i, j);
+            // The balls' own cells stay free, as in planDistances.
+            if (p == start || p == goal) continue;
+            if (wall.offsetTo(p).dist2() < clearance2) column[j] = kBand;
+        }
+    }
+}
+
 std::optional<CellIndex> GridPlanner::markGoal(const GridGeometry& grid, const fk_Vector& start,
                                                const fk_Vector& goal) {
     // Only a centre within the kit's 1e-6 of the goal can be equal to it.
@@ -86,7 +112,7 @@ std::optional<CellIndex> GridPlanner::markGoal(const GridGeometry& grid, const f
     return goalCell;
 }
 
-void GridPlanner::propagate(int32_t seed) {
+void GridPlanner::propagate(int32_t seed, int32_t neighbours) {
     const int32_t steps[4] = {-stride_, stride_, -1, 1};  // as the demo: -i, +i, -j, +j
     int32_t* const field = field_.data();
     int32_t* const queue = queue_.data();
@@ -101,6 +127,18 @@ void GridPlanner::propagate(int32_t seed) {
             field[next] = d;
             queue[tail++] = next;
         }
+        if (neighbours != 8) continue;
+        // A diagonal step only where both edge neighbours beside it are free (not blocked, in
+        // the band or the border): never across a blocked cell's corner.
+        for (const int32_t di : {-stride_, stride_}) {
+            if (field[c + di] < -1) continue;
+            for (const int32_t dj : {-1, 1}) {
+                const int32_t next = c + di + dj;
+                if (field[next] != -1 || field[c + dj] < -1) continue;
+                field[next] = d;
+                queue[tail++] = next;
+            }
+        }
     }
 }
 
@@ -110,23 +148,30 @@ void GridPlanner::copyOut(GridView grid) const {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t* column = &field_[size_t(i + 1) * stride_ + 1];
         for (int32_t j = 0; j < n; ++j, ++out) {
-            const bool blocked = column[j] == kBlocked;
+            const bool band = column[j] == kBand;
+            const bool blocked = band || column[j] == kBlocked;
             out->blocked = blocked;
+            out->inClearance = band;
             out->distance = blocked ? -1 : column[j];
         }
     }
 }
 
 std::optional<CellIndex> GridPlanner::plan(GridView grid, ColliderSpan walls,
-                                           const fk_Vector& start, const fk_Vector& goal) {
+                                           const fk_Vector& start, const fk_Vector& goal,
+                                           const PlanningOptions& options) {
     const GridGeometry& geometry = grid.geometry();
     clearField(geometry.cellsPerSide);
     for (OrientedBox& wall : walls) markWall(geometry, wall);
+    // After every wall's own cells: a cell inside one wall and near another is the wall's.
+    if (options.clearance > 0.0) {
+        for (OrientedBox& wall : walls) markBand(geometry, wall, options.clearance, start, goal);
+    }
     const std::optional<CellIndex> goalCell = markGoal(geometry, start, goal);
     if (goalCell) {
         // Each free cell enters the queue at most once.
         queue_.resize(size_t(geometry.cellCount()));
-        propagate((goalCell->i + 1) * stride_ + goalCell->j + 1);
+        propagate((goalCell->i + 1) * stride_ + goalCell->j + 1, options.neighbours);
     }
     copyOut(grid);
     return goalCell;

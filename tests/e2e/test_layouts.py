@@ -98,6 +98,16 @@ BAD_LAYOUTS = [
     ("a huge cell size", (VALID_HEAD + "[grid]\ncell_size = 1e9\n").encode(),
      "{f}:4:13: grid.cell_size must be above 0 and at most 100 (a wider cell takes the ball "
      "over 1000 passes to cross), found 1e+09"),
+    ("eight, four or what neighbours", (VALID_HEAD + "[planning]\nneighbours = 6\n").encode(),
+     "{f}:4:14: planning.neighbours must be 4 or 8, found 6"),
+    ("a clearance that is a string", (VALID_HEAD + '[planning]\nclearance = "wide"\n').encode(),
+     "{f}:4:13: planning.clearance must be true (the ball's radius), false or a number of world "
+     "units from 0 to 100, found a string"),
+    ("a negative clearance", (VALID_HEAD + "[planning]\nclearance = -1\n").encode(),
+     "{f}:4:13: planning.clearance must be true (the ball's radius), false or a number of world "
+     "units from 0 to 100, found -1"),
+    ("an unknown planning key", (VALID_HEAD + "[planning]\ndiagonal = true\n").encode(),
+     '{f}:4:1: unknown key "diagonal" in [planning]; expected clearance or neighbours'),
     ("an unknown top-level key", b"strat = [0, 0]\ngoal = [5, 5]\n",
      '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid], [planning] or [[wall]]'),
     ("an unknown wall key", (VALID_HEAD + "[[wall]]\ncenter = [0, 0]\nsize = [5, 5]\n").encode(),
