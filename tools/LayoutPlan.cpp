@@ -8,37 +8,46 @@
 
 namespace {
 
-// The demo's planning stage on the tools' planner, with each ball standing for the centre of
-// the cell that holds it (the demo's stand on cell centres, a layout's need not): the
-// occupancy grid, the timing line and the distance map, the grid and the map only up to
-// kMaxNumberedCells a side. The time covers the marking and the wavefront.
-void planStage(Trajectories& t, World& world, std::ostream& text, FILE* formatted) {
+// The one place the tools plan a world's grid, by GridPlanner with the layout's planning
+// options, each ball standing for the centre of the cell that holds it (the demo's stand on
+// cell centres, a layout's need not). Returns the milliseconds the marking and the wavefront
+// took.
+uint32_t planField(Trajectories& t, World& world) {
     const GridView grid = t.map.view();
     const GridGeometry geometry = grid.geometry();
-    const fk_Vector start = centreOfCellAt(geometry, t.start);
     TimerServices& timer = systemTimerServices();
     GridPlanner planner;
     const uint32_t t0 = timer.timeGetTime();
-    planner.plan(grid, world.wallColliders(), start, centreOfCellAt(geometry, t.goal), t.planning);
-    const uint32_t t1 = timer.timeGetTime();
-    const bool printed = grid.size() <= kMaxNumberedCells;
-    if (printed) printOccupancy(grid, start, text);
-    text << "Used time to create the distance map: " << uint32_t(t1 - t0) << '\n' << std::flush;
-    if (printed) {
-        printDistanceMap(grid, formatted);
-        std::fflush(formatted);
-    }
+    planner.plan(grid, world.wallColliders(), centreOfCellAt(geometry, t.start),
+                 centreOfCellAt(geometry, t.goal), t.planning);
+    return timer.timeGetTime() - t0;
 }
 
 }  // namespace
 
 Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted) {
     Trajectories t = describeWorld(world);
-    planStage(t, world, text, formatted);
+    const uint32_t ms = planField(t, world);
+    // The demo's planning stage in its words: the occupancy grid, the time, the map; the grid
+    // and the map only up to kMaxNumberedCells a side.
+    const ConstGridView grid = t.map.view();
+    const bool printed = grid.size() <= kMaxNumberedCells;
+    if (printed) printOccupancy(grid, centreOfCellAt(grid.geometry(), t.start), text);
+    text << "Used time to create the distance map: " << ms << '\n' << std::flush;
+    if (printed) {
+        printDistanceMap(grid, formatted);
+        std::fflush(formatted);
+    }
     recordRuns(t, world.wallColliders());
     text << '\n';
     reportPlan(text, t);
     for (const RecordedRun& run : t.runs) reportRun(text, run, t.goal);
     text << std::flush;
+    return t;
+}
+
+Trajectories planQuietly(World& world) {
+    Trajectories t = describeWorld(world);
+    planField(t, world);
     return t;
 }
