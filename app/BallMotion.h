@@ -12,9 +12,12 @@ constexpr double kBallStep = 0.1;
 // order), so that it slides along a wall it runs into.
 void seekStep(fk_Model& ball, double radius, ColliderSpan walls, const fk_Vector& target);
 
-// Heads for the neighbouring cell with a smaller distance, preferring a neighbour along z;
-// does nothing off the grid, on a blocked or unreached cell, or in the goal cell.
-void descendStep(fk_Model& ball, double radius, ColliderSpan walls, ConstGridView grid);
+// Heads for the neighbouring cell with a smaller distance, preferring a neighbour along z,
+// then along x, then (with 8 neighbours) a diagonal one whose two edge neighbours beside the
+// step are free; does nothing off the grid, on a blocked or unreached cell, or in the goal
+// cell.
+void descendStep(fk_Model& ball, double radius, ColliderSpan walls, ConstGridView grid,
+                 int32_t neighbours = 4);
 
 // True when p lies in the grid's goal cell (distance 0), where the descent stops.
 bool inGoalCell(ConstGridView grid, const fk_Vector& p);
@@ -26,6 +29,7 @@ struct MotionSurroundings {
     ColliderSpan walls;
     ConstGridView grid;
     fk_Vector goal;
+    int32_t neighbours = 4;  // that the map was planned with: 4 or 8
 };
 
 // The moving modes' passes, as the mode table holds them.

@@ -22,6 +22,12 @@ class FrameUpdate {
     void run();
 
     MotionMode mode() const { return mode_; }
+    // Goes on in the mode of `before` (an update of the world this one replaces), Enter's
+    // state included, so that a held Enter does not step the mode again.
+    void continueFrom(const FrameUpdate& before) {
+        mode_ = before.mode_;
+        previousEnter_ = before.previousEnter_;
+    }
 
   private:
     fk_Model& light_;

@@ -5,8 +5,9 @@
 #include "app/GridGeometry.h"
 
 struct GridCell {
-    int32_t distance = -1;  // steps to the goal; 0 at the goal, -1 if blocked or unreached
-    bool blocked = false;   // the cell centre lies inside a wall
+    int32_t distance = -1;     // steps to the goal; 0 at the goal, -1 if blocked or unreached
+    bool blocked = false;      // the cell centre lies inside a wall, or within the clearance
+    bool inClearance = false;  // blocked only by the clearance kept from the walls
 };
 
 // A non-owning view of a grid's cells, stored contiguously with cell (i, j) at i·n + j, and
@@ -24,6 +25,8 @@ class GridSpan {
     int32_t size() const { return geometry_.cellsPerSide; }
     bool contains(int32_t i, int32_t j) const { return geometry_.contains(i, j); }
     Cell& at(int32_t i, int32_t j) const { return cells_[i * geometry_.cellsPerSide + j]; }
+    // On the grid and not blocked: a cell a ball may be steered into.
+    bool isFree(int32_t i, int32_t j) const { return contains(i, j) && !at(i, j).blocked; }
     Cell* cells() const { return cells_; }
 
   private:

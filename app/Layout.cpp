@@ -9,9 +9,14 @@ bool operator==(const LayoutWall& a, const LayoutWall& b) {
            a.turnDegrees == b.turnDegrees;
 }
 
+bool operator==(const PlanningOptions& a, const PlanningOptions& b) {
+    return a.clearance == b.clearance && a.clearanceIsBallRadius == b.clearanceIsBallRadius &&
+           a.neighbours == b.neighbours;
+}
+
 bool operator==(const Layout& a, const Layout& b) {
     return a.start == b.start && a.goal == b.goal && a.walls == b.walls && a.cells == b.cells &&
-           a.cellSize == b.cellSize;
+           a.cellSize == b.cellSize && a.planning == b.planning;
 }
 
 const Layout& demoLayout() {

@@ -16,24 +16,38 @@ struct LayoutWall {
     double turnDegrees = 0.0;
 };
 
+// How the grid is planned. The defaults are the demo's: no clearance, four neighbours.
+struct PlanningOptions {
+    // Cells whose centre lies closer than `clearance` to a wall count as blocked, so that the
+    // planned path keeps the ball clear of the walls. `clearanceIsBallRadius` records that the
+    // layout asked for the ball's radius (`clearance = true`).
+    double clearance = 0.0;
+    bool clearanceIsBallRadius = false;
+    // 4: steps to the edge neighbours only. 8: diagonal steps too, each counting as one step,
+    // never between two blocked edge neighbours.
+    int32_t neighbours = 4;
+};
+
 // What a world is made of: where the balls stand, the walls, and the grid laid over the floor.
 // The ball's radius, the walls' height and the step length are the same in every world. The
 // demo's own layout is demoLayout(); users write theirs in TOML (docs/layout-format.md).
 struct Layout {
     // Limits a readable layout stays within (docs/layout-format.md says why).
-    static constexpr int32_t kMaxCells = 32;
+    static constexpr int32_t kMaxCells = 1024;
     static constexpr double kMaxCellSize = 100.0;
 
     FloorPoint start, goal;
     std::vector<LayoutWall> walls;
     int32_t cells = 8;      // per side
     double cellSize = 5.0;  // the floor is cells × cellSize on a side, centred on the origin
+    PlanningOptions planning;
 
     double halfFloor() const { return cells * cellSize / 2.0; }
 };
 
 bool operator==(const FloorPoint& a, const FloorPoint& b);
 bool operator==(const LayoutWall& a, const LayoutWall& b);
+bool operator==(const PlanningOptions& a, const PlanningOptions& b);
 bool operator==(const Layout& a, const Layout& b);
 
 // The demo's own layout: the L of two walls between the start and the goal, on the 8 × 8 grid

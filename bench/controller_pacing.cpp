@@ -6,28 +6,18 @@
 //
 // Usage: controller_pacing [--seconds S]    (default 10)
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "bench/ControllerRun.h"
 #include "bench/PacingFigures.h"
 #include "bench/RecordingTimer.h"
-#include "bench/ScheduleReplay.h"
-#include "viewer/FrameRateController.h"
 
 namespace {
 
-constexpr uint32_t kRate = 60;
 constexpr int64_t kNanosPerMilli = 1000000;
-
-int64_t nowNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Where the millisecond clock's ticks begin on the steady clock: spins until the clock moves
 // on, so the moment it reads `tick` is known to within a few microseconds. Of a few tries the
@@ -43,7 +33,7 @@ struct TickOrigin {
             TickOrigin origin;
             do {
                 origin.tick = clock.timeGetTime();
-                origin.at = nowNanos();
+                origin.at = ControllerRun::nowNanos();
             } while (origin.tick == before);
             if (attempt == 0 || origin.at < best.start(origin.tick)) best = origin;
         }
@@ -73,53 +63,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    RecordingTimer timer;
-    ScheduleReplay replay(kRate, true);
-    std::vector<int64_t> releases, lateness;
-    long drawn = 0, skipped = 0, mismatches = 0;
+    // The 1 ms poll alone, on Linux as on Windows (whose services have no deadline sleep), so
+    // that the two builds pace alike.
+    RecordingTimer timer(false);
     TickOrigin origin;
-    int64_t t0 = 0;
-    {
-        FrameRateController pacer(kRate, true, timer);
-        origin = TickOrigin::find(timer);
-        timer.readings.clear();
-        timer.sleeps = 0;
-        t0 = nowNanos();
-        const int64_t end = t0 + int64_t(seconds * 1e9);
-        for (;;) {
-            timer.readings.clear();
-            pacer.waitForNextFrame();
-            const int64_t t = nowNanos();
-            const ScheduleReplay::Pass pass = replay.replay(timer.readings);
-            if (!pass.ok) ++mismatches;
-            releases.push_back(t);
-            if (pacer.shouldDraw()) {
-                ++drawn;
-                // From the first moment the clock read one above the release time.
-                if (!pass.first) lateness.push_back(t - origin.start(pass.release + 1));
-            } else {
-                ++skipped;
-            }
-            if (t >= end) break;
-        }
-    }
-    const int64_t wall = nowNanos() - t0;
+    ControllerRun run;
+    run.started = [&] { origin = TickOrigin::find(timer); };
+    run.tickStart = [&](uint32_t tick) { return origin.start(tick); };
+    const PacingRecord record = run.run(timer, seconds);
     // The two clocks should not drift apart; if they did, the lateness would be off by this.
     const TickOrigin again = TickOrigin::find(timer);
     const double driftMs = double(again.at - origin.start(again.tick)) / kNanosPerMilli;
 
-    size_t counted = 0;
-    double span = 0.0;
-    const double rate = passesPerSecond(releases, counted, span);
     std::printf("FrameRateController on the system timer services, %.1f s\n", seconds);
-    std::printf("  passes per second  %.3f  (%zu passes over %.3f s after the first second)\n",
-                rate, counted, span / 1e9);
-    std::printf("  drawn / skipped    %ld / %ld\n", drawn, skipped);
-    std::printf("  lateness ms        p50 %.3f  p99 %.3f  max %.3f  (%zu passes)\n",
-                percentileMs(lateness, 0.50), percentileMs(lateness, 0.99),
-                percentileMs(lateness, 1.0), lateness.size());
-    std::printf("  sleeps per second  %.1f\n", double(timer.sleeps) * 1e9 / double(wall));
+    PacingFigures::of(record).print();
+    std::printf("  sleeps per second  %.1f\n", double(timer.sleeps) * 1e9 / double(record.wall));
     std::printf("  clock drift        %.3f ms against the steady clock\n", driftMs);
-    if (mismatches) std::printf("  SCHEDULE REPLAY MISMATCHES: %ld\n", mismatches);
-    return mismatches == 0 ? 0 : 1;
+    if (record.mismatches) std::printf("  SCHEDULE REPLAY MISMATCHES: %ld\n", record.mismatches);
+    return record.mismatches == 0 ? 0 : 1;
 }

@@ -5,10 +5,12 @@ runs each program once, and each round starts with the next program in turn, so 
 spell of a shared machine does not fall on one program only.
 
     /usr/bin/python3 bench/demo_cost.py --bare build/bench/bare_window \\
-        [--rounds 6] [--seconds 10] [--passes] NAME=BINARY [NAME=BINARY ...]
+        [--rounds 6] [--seconds 10] [--passes] [--versus NAME] NAME=BINARY [NAME=BINARY ...]
 
 --passes counts passes and drawings with uprobes through `perf stat` (needs root): the
-demo's FrameRateController::waitForNextFrame and fk_Window::draw, the bare window's draw.
+demo's FrameRateController::waitForNextFrame and fk_Window::draw, the bare window's draw, the
+minimal scene's MinimalPacer::wait and MinimalView::draw. --versus NAME adds every program's CPU
+over that program's (the minimal scene's, say), round by round.
 """
 import argparse
 import os
@@ -45,8 +47,9 @@ def load_average():
 class PassProbes:
     """Uprobes on the functions that mark a pass and a drawing, counted by `perf stat`."""
 
-    PASS = (r"FrameRateController16waitForNextFrameEv$", r"ClearingWindow4drawEv$")
-    DRAW = (r"fk_Window4drawEv$", r"ClearingWindow4drawEv$")
+    PASS = (r"FrameRateController16waitForNextFrameEv$", r"ClearingWindow4drawEv$",
+            r"MinimalPacer4waitEv$")
+    DRAW = (r"fk_Window4drawEv$", r"ClearingWindow4drawEv$", r"MinimalView4drawEv$")
 
     def __init__(self, name, binary):
         self.group = "bench_" + re.sub(r"\W", "_", name)
@@ -130,6 +133,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=6)
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--passes", action="store_true", help="count passes (root, perf)")
+    parser.add_argument("--versus", metavar="NAME",
+                        help="also each program's CPU over this one's, round by round")
     parser.add_argument("programs", nargs="+", metavar="NAME=BINARY")
     args = parser.parse_args()
 
@@ -167,6 +172,13 @@ def main():
         ratios = {k: [m[k] / b[k] for m, b in zip(results[name], bare)]
                   for k in ("cpu", "wakes", "peak")}
         print(f"{name:<10} " + "  ".join(f"{k} {spread(v)}" for k, v in ratios.items()))
+    if args.versus:
+        print(f"\nCPU over {args.versus}'s, round by round, median [range]")
+        reference = results[args.versus]
+        for name, _ in programs:
+            if name != args.versus:
+                ratios = [m["cpu"] / r["cpu"] for m, r in zip(results[name], reference)]
+                print(f"{name:<10} cpu {spread(ratios)}")
 
 
 if __name__ == "__main__":

@@ -2,16 +2,19 @@
 """Screenshot of the demo's picture after exactly N world updates, for comparing two builds
 pixel by pixel.
 
-    /usr/bin/python3 bench/same_pass_shot.py BINARY N OUT.png
+    /usr/bin/python3 bench/same_pass_shot.py [--update FN --draw FN] BINARY N OUT.png
 
-Runs BINARY on its own Xvfb under gdb, counts the passes' world updates (FrameUpdate::run),
-lets the first drawing made after N of them finish and be shown, and saves the screen; it
+Runs BINARY on its own Xvfb under gdb, counts the passes' world updates (FrameUpdate::run,
+or the function given with --update), lets the first drawing made after N of them (by
+fk_Window::draw, or the window's draw given with --draw, called from the GL window's flush)
+finish and be shown, and saves the screen; it
 fails when a skipped drawing left no drawing after exactly N (run it again). With no input
 the scene depends only on the number of updates, so two builds must give the same picture
 for the same N, however late their passes ran. Compare with
 
     compare -metric AE a.png b.png null:   # prints the number of differing pixels
 """
+import argparse
 import os
 import re
 import subprocess
@@ -19,7 +22,14 @@ import sys
 
 
 def main():
-    binary, n, out = sys.argv[1], int(sys.argv[2]), os.path.abspath(sys.argv[3])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--update", default="FrameUpdate::run", help="one world update")
+    parser.add_argument("--draw", default="fk_Window::draw", help="the window's drawing")
+    parser.add_argument("binary")
+    parser.add_argument("n", type=int)
+    parser.add_argument("out")
+    args = parser.parse_args()
+    binary, n, out = args.binary, args.n, os.path.abspath(args.out)
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "512x512x24",
                              "-nolisten", "tcp"], stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL, text=True)
@@ -33,13 +43,13 @@ def main():
             # do) leaves no drawing after exactly N: the count shown tells, and the run fails.
             f.write(f"""set pagination off
 set $updates = 0
-break FrameUpdate::run
+break {args.update}
 commands
 silent
 set $updates = $updates + 1
 continue
 end
-break fk_Window::draw if $updates >= {n}
+break {args.draw} if $updates >= {n}
 run
 printf "updates %d\\n", $updates
 delete

@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-namespace {
-// Smallest half extent that bounds the box, and the margin that leaves a pushed-out
-// sphere just clear of the face instead of exactly on it.
-constexpr double kMargin = 1e-8;
-}  // namespace
-
 void OrientedBox::setSize(double sx, double sy, double sz) {
     half_[0] = 0.5 * sx;
     half_[1] = 0.5 * sy;

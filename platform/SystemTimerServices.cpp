@@ -60,7 +60,9 @@ class SystemTimerServices : public TimerServices {
     // thread's timer slack (50 us by default), the grace the kernel may add to coalesce
     // wake-ups. While a resolution request is outstanding the calling thread runs with the
     // smallest slack; the last release restores what it had. Requests nest like the Windows
-    // calls; a release without a request is ignored. Called from the pacing thread only.
+    // calls; a release without a request is ignored. The slack belongs to a thread, so the
+    // count that holds it does too: threads that pace side by side (the pacing benchmark) each
+    // hold and restore their own.
     void timeBeginPeriod(uint32_t) override {
         if (requests_++ == 0) {
             savedSlack_ = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
@@ -75,9 +77,12 @@ class SystemTimerServices : public TimerServices {
     }
 
   private:
-    unsigned requests_ = 0;
-    int savedSlack_ = 0;
+    static thread_local unsigned requests_;
+    static thread_local int savedSlack_;
 };
+
+thread_local unsigned SystemTimerServices::requests_ = 0;
+thread_local int SystemTimerServices::savedSlack_ = 0;
 
 }  // namespace
 

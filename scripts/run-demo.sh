@@ -23,6 +23,6 @@ demo="$build/app/planning_demo"
 if [ -n "${DISPLAY:-}" ] && ! $tour; then
   exec "$demo"
 fi
-# The tour drives the demo with the end-to-end tests' toolkit, pylib/harness.py.
+# The tour drives the demo with the end-to-end tests' toolkit, pylib/harness/.
 export PYTHONPATH="$root/pylib" PYTHONDONTWRITEBYTECODE=1
 exec /usr/bin/python3 "$root/scripts/tour.py" --demo "$demo" "${tour_args[@]}"

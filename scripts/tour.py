@@ -9,7 +9,7 @@ never for a fixed time.
     PYTHONPATH=pylib /usr/bin/python3 scripts/tour.py [--demo PATH] [--out DIR] [--docs] [--no-gif]
 
 --docs also writes the README's pictures into docs/images/. scripts/run-demo.sh runs it with
-the end-to-end toolkit (pylib/harness.py) on PYTHONPATH.
+the end-to-end toolkit (pylib/harness/) on PYTHONPATH.
 """
 
 import argparse

@@ -89,13 +89,40 @@ TEST_F(BallMotionTest, SeekingTheGoalGetsStuckBehindTheWall) {
 }
 
 TEST_F(BallMotionTest, SeekingTheGoalFromNearbyStepsAcrossIt) {
-    world.startBall.glMoveTo(7.5, 0, 7.45);
-    fk_ErrorHandler previous = fk_SetErrorHandler([](const fk_ErrorReport&) {});
-    for (int pass = 0; pass < 4; ++pass) {
-        seekGoal(world);
-        EXPECT_LT((world.startBall.getPosition() - world.goalBall.getPosition()).dist(), 0.1);
+    // The ball heads along -z, the goal stands at (7.5, 7.5). From 0.05 short of it a step of
+    // 0.1 carries the ball 0.05 beyond; it turns and steps back, never within 1e-6 of the goal,
+    // so no turn is refused. On the goal itself the turn is refused (reported by the kit) and
+    // the ball steps along the heading it has; the step back ends on the goal again.
+    struct Case {
+        const char* what;
+        double z;
+        double path[4];  // z after each pass; x stays 7.5
+        size_t refusedTurns;
+    } cases[] = {
+        {"0.05 short of the goal", 7.45, {7.55, 7.45, 7.55, 7.45}, 0},
+        {"on the goal", 7.5, {7.4, 7.5, 7.6, 7.5}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.startBall.glMoveTo(7.5, 0, c.z);
+        ASSERT_TRUE(world.startBall.glFocus(7.5, 0, c.z - 1));
+        std::vector<fk_ErrorReport> reports;
+        fk_ErrorHandler previous =
+            fk_SetErrorHandler([&](const fk_ErrorReport& r) { reports.push_back(r); });
+        for (int pass = 0; pass < 4; ++pass) {
+            seekGoal(world);
+            const fk_Vector p = world.startBall.getPosition();
+            EXPECT_NEAR(p.x, 7.5, 1e-9) << "pass " << pass;
+            EXPECT_NEAR(p.y, 0.0, 1e-9) << "pass " << pass;
+            EXPECT_NEAR(p.z, c.path[pass], 1e-9) << "pass " << pass;
+        }
+        fk_SetErrorHandler(previous);
+        EXPECT_EQ(reports.size(), c.refusedTurns);
+        for (const fk_ErrorReport& r : reports) {
+            EXPECT_EQ(r.className, "fk_MatrixAdmin");
+            EXPECT_EQ(r.functionName, "glFocus");
+        }
     }
-    fk_SetErrorHandler(previous);
 }
 
 TEST_F(BallMotionTest, DescentDoesNothingOffTheMapOrOnDeadCells) {
@@ -115,16 +142,27 @@ TEST_F(BallMotionTest, DescentDoesNothingOffTheMapOrOnDeadCells) {
         EXPECT_EQ(world.startBall.getVec().z, -1.0) << c.what;  // not even turned
     }
 
-    // An unreached free cell (distance -1) does not move either.
-    map.at(0, 0).distance = -1;
-    world.startBall.glMoveTo(-17.5, 0, -17.5);
+    // Between -25 and -20 the index truncates to 0: the ball is on the grid, in cell (0, 1) at
+    // 9, and steps 0.1 toward the centre of (0, 2) at 8, in x and z alike.
+    const fk_Vector from(-22, 0, -12.5), target(-17.5, 0, -7.5);
+    world.startBall.glMoveTo(from);
     descendDistanceMap(world, map);
-    EXPECT_EQ(world.startBall.getPosition().x, -17.5);
+    fk_Vector toward = target - from;
+    ASSERT_TRUE(toward.normalize());
+    const fk_Vector expected = from + 0.1 * toward;
+    const fk_Vector p = world.startBall.getPosition();
+    EXPECT_NEAR(p.x, expected.x, 1e-9);
+    EXPECT_NEAR(p.y, expected.y, 1e-9);
+    EXPECT_NEAR(p.z, expected.z, 1e-9);
 
-    // Between -25 and -20 the index truncates to 0: the ball is on the grid and moves.
-    world.startBall.glMoveTo(-22, 0, -12.5);
+    // An unreached free cell (distance -1) does not move either, in any direction.
+    map.at(0, 0).distance = -1;
+    const fk_Vector unreached(-17.5, 0, -17.5);
+    world.startBall.glMoveTo(unreached);
+    const fk_Vector heading = world.startBall.getVec();
     descendDistanceMap(world, map);
-    EXPECT_NE(world.startBall.getPosition().x, -22.0);
+    EXPECT_EQ((world.startBall.getPosition() - unreached).dist2(), 0.0);
+    EXPECT_EQ((world.startBall.getVec() - heading).dist2(), 0.0);  // not even turned
 }
 
 }  // namespace

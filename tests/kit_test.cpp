@@ -205,7 +205,7 @@ TEST(PlacementTest, RefusedOperationsChangeNothingAndReport) {
         const fk_Vector position = m.getPosition(), direction = m.getVec(), up = m.getUpvec();
 
         EXPECT_FALSE(c.op(m));
-        EXPECT_EQ(m.getPosition().x, position.x);
+        expectNear(m.getPosition(), position, 0.0);
         expectNear(m.getVec(), direction, 0.0);
         expectNear(m.getUpvec(), up, 0.0);
         EXPECT_EQ(m.getScale(), 1.0);

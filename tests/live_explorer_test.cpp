@@ -1,21 +1,28 @@
 // The live view's pass, headless: the race ends where the headless run ends, the watched file
-// is read again once quiet and a bad one keeps the last good layout, the explorer's keys, and
-// the field's colours.
+// is read again once quiet and a bad one keeps the last good layout, the explorer's keys,
+// editing (a drag re-planned in its pass, undo, saves, the file changed under unsaved edits),
+// the clearance band and the wavefront's replay, the pointer cast on the floor, and the field's
+// colours.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DemoScene.h"
 #include "kit/fk_Material.h"
 #include "tests/ScriptedInput.h"
 #include "tools/FieldImage.h"
+#include "tools/FloorCast.h"
 #include "tools/LayoutReader.h"
 #include "tools/LiveExplorer.h"
 #include "tools/RunReport.h"
@@ -33,9 +40,28 @@ class ScriptedDisplay : public ExplorerDisplay {
         pressed.pop_front();
         return true;
     }
+    bool takeLeftPress(int* x, int* y) override {
+        if (!leftPress) return false;
+        *x = leftPress->first;
+        *y = leftPress->second;
+        leftPress.reset();
+        return true;
+    }
+    // The left button goes down where the pointer is, as the window would record it.
+    void pressLeft() {
+        keys.press(fk_MOUSE1);
+        int x = 0, y = 0;
+        keys.getMousePosition(&x, &y, false);
+        leftPress.emplace(x, y);
+    }
+    void viewSize(int* width, int* height) override {
+        *width = 512;
+        *height = 512;
+    }
 
     ScriptedInput keys;
     std::deque<ExplorerKey> pressed;
+    std::optional<std::pair<int, int>> leftPress;
     fk_Scene* scene = nullptr;
 };
 
@@ -76,7 +102,10 @@ class LiveExplorerTest : public testing::Test {
     static void SetUpTestSuite() { fk_InitMaterial(); }
     void TearDown() override {
         if (formatted_) std::fclose(formatted_);
-        if (!scratch_.empty()) std::remove(scratch_.c_str());
+        if (!scratch_.empty()) {
+            std::remove(scratch_.c_str());
+            std::remove((scratch_ + ".bak").c_str());
+        }
     }
 
     LiveExplorer& open(const std::string& path) {
@@ -107,10 +136,12 @@ class LiveExplorerTest : public testing::Test {
     ManualClock clock;
     std::ostringstream text, errors;
 
+    FILE* formatted() { return formatted_; }
+    std::unique_ptr<LiveExplorer> explorer_;
+
   private:
     FILE* formatted_ = std::tmpfile();
     std::string scratch_;
-    std::unique_ptr<LiveExplorer> explorer_;
 };
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -249,6 +280,332 @@ TEST_F(LiveExplorerTest, KeysToggleTheLayersAndTheHelp) {
     }
 }
 
+// Where the first picture of a floor 40 wide (the camera 60 above its centre, looking down
+// with -z up) shows the point (x, z) of the plane at `height`: the test's own inverse of the
+// perspective, as the end-to-end tests have it.
+void pixelOf(double x, double z, double height, int* px, int* py) {
+    const double perUnit = 256.0 / ((60.0 - height) * std::tan(fk_Scene::kFieldOfViewY / 2.0));
+    *px = int(std::lround(256.0 + x * perUnit));
+    *py = int(std::lround(256.0 + z * perUnit));
+}
+
+TEST(FloorCastTest, ThePointerMeetsThePlaneWhereThePictureShowsIt) {
+    fk_Model camera;
+    camera.glMoveTo(0.0, 60.0, 0.0);
+    camera.glFocus(0.0, 0.0, 0.0);
+    camera.glUpvec(0.0, 0.0, -1.0);
+    struct Case {
+        double x, z, height;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{-12.5, -12.5, 0}, Case{17.5, -3, 0},
+                         Case{5, -2.5, 2.5}, Case{-20, 20, 2.5}}) {
+        int px, py;
+        pixelOf(c.x, c.z, c.height, &px, &py);
+        const std::optional<FloorPoint> p = castOnPlane(camera, 512, 512, px, py, c.height);
+        ASSERT_TRUE(p);
+        // Within the half pixel the pointer was rounded to.
+        const double halfPixel =
+            0.5 * (60.0 - c.height) * std::tan(fk_Scene::kFieldOfViewY / 2) / 256;
+        EXPECT_NEAR(p->x, c.x, halfPixel);
+        EXPECT_NEAR(p->z, c.z, halfPixel);
+    }
+    // Seen at a slant: the centre of the view still lies on the line of sight; a plane above
+    // the camera is never met.
+    camera.glMoveTo(10.0, 30.0, 40.0);
+    camera.glFocus(10.0, 0.0, 0.0);
+    const std::optional<FloorPoint> centre = castOnPlane(camera, 512, 384, 256, 192, 0.0);
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, 10.0, 1e-9);
+    EXPECT_NEAR(centre->z, 0.0, 1e-9);
+    EXPECT_FALSE(castOnPlane(camera, 512, 384, 256, 192, 31.0));
+}
+
+class LiveEditTest : public LiveExplorerTest {
+  protected:
+    // The pointer over the floor point (x, z) of the plane at `height`, in the first view.
+    void pointAt(double x, double z, double height = 0.0) {
+        int px, py;
+        pixelOf(x, z, height, &px, &py);
+        display.keys.moveTo(px, py);
+    }
+    static bool blockedAt(const LiveStage& stage, double x, double z) {
+        const ConstGridView grid = stage.plan().map.view();
+        const CellIndex c = grid.geometry().cellAt({x, 0.0, z});
+        return grid.at(c.i, c.j).blocked;
+    }
+    static size_t count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
+    LiveExplorer& explorer = open(examplePath("demo.toml"));
+    const Layout original = explorer.stage().layout();
+    // Wall 0 covers (-12.5, -2.5); its top face is grabbed at (5, -2.5), right of the start.
+    ASSERT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));
+    pointAt(5.0, -2.5, World::kWallHeight / 2);
+    display.pressLeft();
+    explorer.pass();
+    EXPECT_EQ(explorer.editor().selectedWall(), 0);
+    EXPECT_EQ(explorer.stage().selected(), 0);
+    EXPECT_EQ(explorer.stage().outline().getSegments().size(), 4u);
+
+    text.str("");
+    const fk_Scene* before = display.scene;
+    for (int step = 1; step <= 10; ++step) {
+        SCOPED_TRACE(step);
+        pointAt(5.0, -2.5 - step, World::kWallHeight / 2);  // upward, a unit a pass
+        explorer.pass();
+        // Shown and planned in the same pass, the grabbed point under the pointer.
+        EXPECT_NE(display.scene, before);
+        before = display.scene;
+        // Within the two half pixels the press and the pointer were rounded to.
+        EXPECT_NEAR(explorer.stage().layout().walls[0].centre.z, -2.5 - step, 0.1);
+        EXPECT_TRUE(explorer.stage().plan().runs.empty());  // no recorded runs while dragging
+    }
+    EXPECT_FALSE(blockedAt(explorer.stage(), -12.5, -2.5));
+    EXPECT_TRUE(blockedAt(explorer.stage(), -12.5, -12.5));
+    EXPECT_EQ(text.str(), "");  // nothing printed while dragging
+
+    display.keys.release(fk_MOUSE1);
+    explorer.pass();
+    EXPECT_EQ(count(text.str(), "-- edited in the window --"), 1u);
+    EXPECT_EQ(count(text.str(), "Used time to create the distance map"), 1u);
+    EXPECT_EQ(explorer.stage().plan().runs.size(), 2u);
+    for (int k = 0; k < 5; ++k) explorer.pass();
+    EXPECT_EQ(count(text.str(), "Used time"), 1u);  // once, not per pass
+    EXPECT_TRUE(explorer.unsaved());
+
+    // Edits by keys, each planned and reported at once; then everything undone, a drag as one
+    // step, gives back the file's layout.
+    pointAt(-12.5, 12.5);
+    display.pressed = {ExplorerKey::kAddWall, ExplorerKey::kTurnLeft, ExplorerKey::kLonger,
+                       ExplorerKey::kWider};
+    explorer.pass();
+    ASSERT_EQ(explorer.stage().layout().walls.size(), 3u);
+    const LayoutWall& added = explorer.stage().layout().walls[2];
+    EXPECT_EQ(added.turnDegrees, LiveExplorer::kTurnDegrees);
+    EXPECT_EQ(added.lengthX, 4 * original.cellSize);
+    EXPECT_EQ(added.lengthZ, 2 * original.cellSize);
+    EXPECT_TRUE(blockedAt(explorer.stage(), -12.5, 12.5));
+    display.pressed = {ExplorerKey::kDeleteWall};
+    explorer.pass();
+    EXPECT_EQ(explorer.stage().layout().walls.size(), 2u);
+    for (int k = 0; k < 6; ++k) display.pressed.push_back(ExplorerKey::kUndo);
+    explorer.pass();
+    EXPECT_TRUE(explorer.editor().layout() == original);
+    EXPECT_TRUE(explorer.stage().layout() == original);
+    EXPECT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));
+    EXPECT_FALSE(explorer.unsaved());
+    display.pressed = {ExplorerKey::kRedo};
+    explorer.pass();
+    EXPECT_NEAR(explorer.stage().layout().walls[0].centre.z, -12.5, 0.1);  // the whole drag
+
+    // A quick drag, pressed, moved and released between two passes, goes the whole way.
+    pointAt(7.5, 7.5);  // the goal ball
+    display.pressLeft();
+    pointAt(-12.5, 12.5);
+    display.keys.release(fk_MOUSE1);
+    explorer.pass();
+    EXPECT_NEAR(explorer.stage().layout().goal.x, -12.5, 0.1);
+    EXPECT_NEAR(explorer.stage().layout().goal.z, 12.5, 0.1);
+}
+
+TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringThem) {
+    LiveExplorer& explorer = open(examplePath("demo.toml"));
+    const uint64_t revision = explorer.editor().revision();
+    // The left + right chord zooms, in either order; the right button alone orbits.
+    pointAt(5.0, -2.5, World::kWallHeight / 2);
+    display.keys.press(fk_MOUSE3);
+    explorer.pass();
+    display.pressLeft();
+    for (int k = 0; k < 5; ++k) {
+        display.keys.moveBy(0, -4);
+        explorer.pass();
+    }
+    display.keys.release(fk_MOUSE3);  // left still held: not a new press
+    display.keys.moveBy(0, -20);
+    explorer.pass();
+    display.keys.releaseAll();
+    explorer.pass();
+    EXPECT_EQ(explorer.editor().revision(), revision);
+    // The other order: the left button grabs the wall, the right one joins before any move.
+    pointAt(5.0, -2.5, World::kWallHeight / 2);
+    display.pressLeft();
+    explorer.pass();
+    EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kWall);
+    display.keys.press(fk_MOUSE3);
+    for (int k = 0; k < 5; ++k) {
+        display.keys.moveBy(0, -4);
+        explorer.pass();
+    }
+    display.keys.releaseAll();
+    explorer.pass();
+    EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
+}
+
+TEST_F(LiveEditTest, TheFileChangedUnderUnsavedEditsKeepsThemUntilSavedOrReadAgain) {
+    const std::string head = "# Two walls.\nstart = [-15, -15]\ngoal = [15, 15]\n";
+    const std::string wall = "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n";
+    const std::string path = scratch(head + wall);
+    LiveExplorer& explorer = open(path);
+    watch.change = false;
+
+    pointAt(10.0, -10.0);
+    display.pressed = {ExplorerKey::kAddWall};
+    explorer.pass();
+    const Layout edited = explorer.editor().layout();
+    ASSERT_EQ(edited.walls.size(), 2u);
+    ASSERT_TRUE(explorer.unsaved());
+
+    // Someone else saves the file: the edits stay, and the window and stderr say what to do.
+    const std::string theirs = head + "[[wall]]\ncentre = [5, 5]\nsize = [5, 5]\n";
+    write(theirs);
+    settle(explorer);
+    EXPECT_TRUE(explorer.stage().layout() == edited);
+    EXPECT_TRUE(explorer.editor().layout() == edited);
+    const std::string& notice = explorer.overlay().notice;
+    EXPECT_NE(notice.find(path + " changed on disk"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Ctrl+S"), std::string::npos);
+    EXPECT_NE(notice.find(path + ".bak"), std::string::npos);
+    EXPECT_NE(notice.find("Ctrl+R"), std::string::npos);
+    EXPECT_EQ(errors.str(), notice + "\n");
+    EXPECT_EQ(text.str().find("read again"), std::string::npos);
+
+    // Ctrl+S writes the window's layout, their file kept beside it; the watch then sees the
+    // view's own save, which reads nothing again and keeps the undo steps.
+    text.str("");
+    display.pressed = {ExplorerKey::kSave};
+    explorer.pass();
+    Layout saved;
+    LayoutError error;
+    ASSERT_TRUE(readLayout(path, saved, error)) << error.text();
+    EXPECT_TRUE(saved == edited);
+    std::ifstream bak(path + ".bak", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bak), {}), theirs);
+    EXPECT_EQ(explorer.overlay().notice, "");
+    EXPECT_NE(explorer.overlay().status.find("saved " + path), std::string::npos);
+    EXPECT_NE(text.str().find(explorer.overlay().status + "\n"), std::string::npos);
+    std::ifstream back(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}).rfind("# Two walls.\n", 0), 0u);
+    EXPECT_FALSE(explorer.unsaved());
+    watch.change = true;
+    settle(explorer);
+    EXPECT_EQ(text.str().find("read again"), std::string::npos);
+    display.pressed = {ExplorerKey::kUndo};
+    explorer.pass();
+    EXPECT_EQ(explorer.editor().layout().walls.size(), 1u);
+
+    // Read again with Ctrl+R: the edits go, the file's layout is shown.
+    ASSERT_TRUE(explorer.unsaved());
+    display.pressed = {ExplorerKey::kReload};
+    explorer.pass();
+    EXPECT_TRUE(explorer.editor().layout() == edited);
+    EXPECT_FALSE(explorer.unsaved());
+    EXPECT_NE(text.str().find("read again"), std::string::npos);
+
+    // With nothing unsaved, an outside save is read as before.
+    write(head + wall);
+    settle(explorer);
+    EXPECT_EQ(explorer.stage().layout().walls.size(), 1u);
+    EXPECT_EQ(explorer.overlay().notice, "");
+}
+
+TEST_F(LiveEditTest, ASaveThatFailsSaysSoAndKeepsTheEditsAndTheFile) {
+    struct Failing : LayoutFile::Operations {
+        bool writeNew(const std::string&, const std::string&) override {
+            errno = ENOSPC;
+            return false;
+        }
+    } failing;
+    const std::string original = "start = [-15, -15]\ngoal = [15, 15]\n";
+    const std::string path = scratch(original);
+    explorer_ = std::make_unique<LiveExplorer>(path, readOrFail(path), display, watch, clock, text,
+                                               formatted(), errors, &failing);
+    pointAt(0.0, 0.0);
+    display.pressed = {ExplorerKey::kAddWall, ExplorerKey::kSave};
+    explorer_->pass();
+    EXPECT_NE(errors.str().find("cannot save " + path), std::string::npos) << errors.str();
+    EXPECT_EQ(explorer_->overlay().status + "\n", errors.str());
+    EXPECT_EQ(explorer_->editor().layout().walls.size(), 1u);
+    EXPECT_TRUE(explorer_->unsaved());
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), original);
+}
+
+TEST_F(LiveEditTest, TheClearanceBandIsDrawnApartAndTheWaveIsReplayedRingByRing) {
+    // The wall's right face lies 1.5 short of a column of cell centres.
+    LiveExplorer& explorer =
+        open(scratch("start = [-15, -15]\ngoal = [15, 15]\n[[wall]]\n"
+                     "centre = [1, 0]\nsize = [10, 5]\n"));
+    EXPECT_FALSE(explorer.clearanceShown());
+    auto bandCells = [&] {
+        int band = 0;
+        const LiveStage& stage = explorer.stage();
+        const ConstGridView grid = stage.plan().map.view();
+        const int32_t n = grid.size();
+        for (int32_t i = 0; i < n; ++i) {
+            for (int32_t j = 0; j < n; ++j) {
+                if (!grid.at(i, j).inClearance) continue;
+                ++band;
+                EXPECT_TRUE(grid.at(i, j).blocked);
+                const uint8_t* t = &stage.field().getPixels()[(size_t(j) * n + size_t(i)) * 4];
+                EXPECT_EQ(uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2],
+                          FieldColours::kClearance);
+            }
+        }
+        return band;
+    };
+    EXPECT_EQ(bandCells(), 0);
+    display.pressed = {ExplorerKey::kClearance};
+    explorer.pass();
+    EXPECT_TRUE(explorer.clearanceShown());
+    EXPECT_EQ(explorer.stage().layout().planning.clearance, World::kBallRadius);
+    EXPECT_GT(bandCells(), 0);
+    EXPECT_FALSE(explorer.editor().layout().planning.clearance > 0.0);  // a view, not an edit
+    display.pressed = {ExplorerKey::kClearance};
+    explorer.pass();
+    EXPECT_EQ(bandCells(), 0);
+
+    // The wave: the goal cell first, then ring after ring until the whole field is shown.
+    const int32_t farthest = explorer.overlay().farthest;
+    ASSERT_GT(farthest, 5);
+    const std::vector<uint8_t> whole = explorer.stage().field().getPixels();
+    display.pressed = {ExplorerKey::kWave};
+    explorer.pass();
+    int32_t last = explorer.overlay().reached;
+    EXPECT_LE(last, 1);
+    int passes = 1;
+    while (explorer.waveRunning()) {
+        explorer.pass();
+        ++passes;
+        const int32_t ring = explorer.overlay().reached;
+        EXPECT_GE(ring, last);
+        last = ring;
+        // Exactly the cells of the rings so far are shaded.
+        const ConstGridView grid = explorer.stage().plan().map.view();
+        const auto& pixels = explorer.stage().field().getPixels();
+        for (int32_t i = 0; i < grid.size(); ++i) {
+            for (int32_t j = 0; j < grid.size(); ++j) {
+                const GridCell& c = grid.at(i, j);
+                if (c.blocked) continue;
+                const bool shown = pixels[(size_t(j) * grid.size() + size_t(i)) * 4 + 3] != 0;
+                ASSERT_EQ(shown, c.distance >= 0 && c.distance <= ring) << i << "," << j;
+            }
+        }
+    }
+    EXPECT_EQ(passes, LiveExplorer::kWavePasses);
+    EXPECT_EQ(explorer.stage().field().getPixels(), whole);
+    display.pressed = {ExplorerKey::kWave, ExplorerKey::kWaveEnd};
+    explorer.pass();
+    EXPECT_FALSE(explorer.waveRunning());
+    EXPECT_EQ(explorer.stage().field().getPixels(), whole);
+}
+
 // Hue (degrees) and saturation of an 0xRRGGBB colour.
 void hueAndSaturation(uint32_t rgb, double* hue, double* saturation) {
     const double r = ((rgb >> 16) & 0xff) / 255.0, g = ((rgb >> 8) & 0xff) / 255.0,
@@ -282,7 +639,8 @@ TEST(FieldImageTest, ColoursReadApartAndNeverAsAWallABallOrTheGround) {
     EXPECT_EQ(colourOf(0, 0), FieldColours::kNear);
     EXPECT_EQ(colourOf(3, 3), FieldColours::kFar);
 
-    std::vector<uint32_t> colours = {FieldColours::kBlocked, FieldColours::kUnreached};
+    std::vector<uint32_t> colours = {FieldColours::kBlocked, FieldColours::kClearance,
+                                     FieldColours::kUnreached};
     uint32_t lighter = 0xffffff;
     for (int32_t d = 0; d <= 6; ++d) {
         const uint32_t c = shadeOfDistance(d, 6);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "collision/OrientedBox.h"
 
@@ -106,6 +107,62 @@ TEST(OrientedBoxTest, TooThinAxisLeavesTheBoxUnboundedAlongIt) {
     box.setSize(2, 1.5e-8, 2);  // half extent 0.75e-8 on y
     EXPECT_EQ(box.offsetTo({0.5, 1000, 0.5}).dist2(), 0.0);
     expectNear(box.offsetTo({0.5, 1000, 3}), {0, 0, -2.00000002}, 1e-12);
+}
+
+// The bounds a planner asks offsetTo within: every point the kit's zero test counts as in the
+// box lies in them, for boxes turned about any axis, thin ones and a detached one alike.
+TEST(OrientedBoxTest, BoundsHoldEveryPointCountedInside) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    fk_Model model;
+    OrientedBox box;
+    const struct {
+        fk_Vector size;
+        double turnY, turnX;
+    } boxes[] = {{{25, 5, 5}, 0, 0},      {{25, 5, 5}, 1.5707963267948966, 0},
+                 {{9, 5, 3}, 0.7, 0},     {{12, 5, 1}, -2.1, 0.4},
+                 {{1e-9, 5, 40}, 0.5, 0}, {{7, 3, 7}, 0, 1.2}};
+    for (const auto& b : boxes) {
+        model = fk_Model();
+        model.glRotateWithVec(0, 0, 0, fk_Y, b.turnY);
+        model.glRotateWithVec(0, 0, 0, fk_X, b.turnX);
+        model.glMoveTo(3, 0.5, -2);
+        box.setSize(b.size.x, b.size.y, b.size.z);
+        box.attach(&model);
+        fk_Vector centre, half;
+        const bool bounded = box.worldBounds(&centre, &half);
+        EXPECT_EQ(bounded, b.size.x > 1e-8);
+        int inside = 0;
+        for (int k = 0; k < 20000; ++k) {
+            const fk_Vector p(3 + 20 * unit(random), 0.5 + 6 * unit(random),
+                              -2 + 20 * unit(random));
+            // Most points near a face: just within or beyond the zero test's 1e-6.
+            const fk_Vector offset = box.offsetTo(p);
+            const fk_Vector q = p + (1.0 + 2e-6 * unit(random) / (offset.dist() + 1e-300)) * offset;
+            for (const fk_Vector& point : {p, q}) {
+                if (!box.offsetTo(point).isZero()) continue;
+                ++inside;
+                if (bounded) {
+                    EXPECT_LE(std::fabs(point.x - centre.x), half.x + 1e-6) << k;
+                    EXPECT_LE(std::fabs(point.z - centre.z), half.z + 1e-6) << k;
+                }
+                double low, high;
+                ASSERT_TRUE(box.spanAlongZ(point.x, point.y, 1e-6, &low, &high)) << k;
+                EXPECT_LE(low, point.z) << k;
+                EXPECT_GE(high, point.z) << k;
+            }
+        }
+        EXPECT_GT(inside, 1000);
+    }
+    double low, high;
+    EXPECT_FALSE(box.spanAlongZ(1e3, 0.5, 1e-6, &low, &high));  // far beyond the last box
+    // Without a model every point is inside: no bounds, the whole line.
+    box.attach(nullptr);
+    fk_Vector centre, half;
+    EXPECT_FALSE(box.worldBounds(&centre, &half));
+    ASSERT_TRUE(box.spanAlongZ(1e3, 0.5, 1e-6, &low, &high));
+    EXPECT_EQ(low, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(high, std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/prctl.h>
 
 #include <cstdint>
+#include <thread>
 
 #include "platform/TimerServices.h"
 
@@ -68,6 +69,30 @@ TEST(SystemTimerServices, ResolutionRequestsNestAndTheLastReleaseRestoresTheTime
     EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
     timer.timeEndPeriod(1);  // unpaired release: ignored
     EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
+}
+
+// The timer slack is a thread's own, so each thread's requests hold and restore its own: one
+// thread releasing does not end another's request, nor restore a slack saved by another.
+TEST(SystemTimerServices, EachThreadHoldsAndRestoresItsOwnRequest) {
+    TimerServices& timer = systemTimerServices();
+    const int mainBefore = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    timer.timeBeginPeriod(1);
+    int otherBefore = 0, otherHeld = 0, otherAfter = 0;
+    std::thread other([&] {
+        prctl(PR_SET_TIMERSLACK, 70000UL, 0, 0, 0);  // a slack the main thread does not have
+        otherBefore = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        timer.timeBeginPeriod(1);
+        otherHeld = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        timer.timeEndPeriod(1);
+        otherAfter = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        timer.timeEndPeriod(1);  // unpaired on this thread: ignored
+    });
+    other.join();
+    EXPECT_EQ(otherHeld, 1) << "a second thread's request did not take effect on it";
+    EXPECT_EQ(otherAfter, otherBefore) << "the second thread got another thread's slack back";
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1) << "another thread's release ended ours";
+    timer.timeEndPeriod(1);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), mainBefore);
 }
 
 }  // namespace

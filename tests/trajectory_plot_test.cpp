@@ -121,11 +121,17 @@ TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
     for (const Path& path : paths) {
         const std::vector<PlotPoint> drawn = polylinePoints(svg, path.id);
         ASSERT_EQ(drawn.size(), path.recorded.size()) << path.id;
-        for (size_t k : {size_t(0), drawn.size() - 1}) {
+        // One report for the first point out of place, not one for each of thousands.
+        size_t misplaced = 0, first = 0;
+        for (size_t k = 0; k < drawn.size(); ++k) {
             const PlotPoint want = plotPoint(path.recorded[k]);
-            EXPECT_NEAR(drawn[k].x, want.x, 0.01) << path.id << " point " << k;
-            EXPECT_NEAR(drawn[k].y, want.y, 0.01) << path.id << " point " << k;
+            if (std::abs(drawn[k].x - want.x) > 0.01 || std::abs(drawn[k].y - want.y) > 0.01) {
+                if (misplaced++ == 0) first = k;
+            }
         }
+        EXPECT_EQ(misplaced, 0u) << path.id << ": the first at point " << first << " of "
+                                 << drawn.size() << ", drawn at (" << drawn[first].x << ", "
+                                 << drawn[first].y << ")";
     }
 
     // +x to the right, +z downward, as the program's first picture and console print...

@@ -1,6 +1,8 @@
 // The world built from a layout: walls where the layout puts them, shapes shared by walls of
 // one size, and the objects built and destroyed in the order the program relies on.
 
+#include "app/World.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,7 +11,6 @@
 
 #include "app/InOrderArray.h"
 #include "app/Layout.h"
-#include "app/World.h"
 #include "kit/fk_Material.h"
 #include "kit/fk_Scene.h"
 
@@ -93,8 +94,8 @@ TEST(InOrderArrayTest, BuildsInIndexOrderAndDestroysInReverseAlsoWhenOneFails) {
     Numbered::next = 0;
     failAt = 2;
     EXPECT_THROW(InOrderArray<Numbered> items(4), std::runtime_error);
-    EXPECT_EQ(events, (std::vector<std::string>{"built 0", "built 1", "destroyed 1",
-                                                "destroyed 0"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"built 0", "built 1", "destroyed 1", "destroyed 0"}));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class ExplorerWindow : public fk_Window, public ExplorerDisplay {
     fk_Input& input() override { return *this; }
     void showScene(fk_Scene* scene) override { setScene(scene); }
     bool nextKey(ExplorerKey* key) override;
+    void viewSize(int* width, int* height) override;
+    bool takeLeftPress(int* x, int* y) override;
 
   protected:
     void draw() override;
@@ -30,4 +32,6 @@ class ExplorerWindow : public fk_Window, public ExplorerDisplay {
     OverlayPainter painter_;
     std::deque<ExplorerKey> keys_;
     std::set<int> down_;  // the explorer's keys held here: a held key is one press
+    bool leftPressed_ = false;
+    int pressX_ = 0, pressY_ = 0;
 };

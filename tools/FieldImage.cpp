@@ -34,19 +34,20 @@ int32_t farthestDistance(ConstGridView grid) {
     return farthest;
 }
 
-std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers) {
+std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, int32_t reached) {
     const int32_t n = grid.size();
     const size_t count = size_t(n) * size_t(n);
     std::vector<uint8_t> rgba(count * 4, 0);
     // Each texel is one of 258 colours, made once: a 1024² field is a few milliseconds.
     constexpr int kLevels = 256;
-    uint8_t shades[kLevels][4] = {}, blocked[4] = {}, unreached[4] = {};
+    uint8_t shades[kLevels][4] = {}, blocked[4] = {}, band[4] = {}, unreached[4] = {}, none[4] = {};
     for (int k = 0; k < kLevels && layers.shading; ++k) {
         put(shades[k], shadeOfDistance(k, kLevels - 1), 255);
     }
     if (layers.marks) {
         put(blocked, FieldColours::kBlocked, 255);
-        put(unreached, FieldColours::kUnreached, 255);
+        put(band, FieldColours::kClearance, 255);
+        if (reached == kWholeWave) put(unreached, FieldColours::kUnreached, 255);
     }
     const int32_t farthest = farthestDistance(grid);
     const double toLevel = farthest > 0 ? double(kLevels - 1) / farthest : 0.0;
@@ -60,9 +61,10 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers) {
                 const GridCell* column = cells + size_t(i) * size_t(n);
                 for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j) {
                     const GridCell& c = column[j];
-                    const uint8_t* colour = c.blocked ? blocked
-                                            : c.distance < 0
-                                                ? unreached
+                    const uint8_t* colour = c.blocked        ? (c.inClearance ? band : blocked)
+                                            : c.distance < 0 ? unreached
+                                            : c.distance > reached
+                                                ? none
                                                 : shades[int(c.distance * toLevel + 0.5)];
                     std::memcpy(&rgba[(size_t(j) * size_t(n) + size_t(i)) * 4], colour, 4);
                 }

@@ -11,6 +11,7 @@
 #include "app/SizedGrid.h"
 #include "app/World.h"
 #include "platform/TimerServices.h"
+#include "tools/LayoutPlan.h"
 #include "tools/LayoutReader.h"
 #include "tools/RunReport.h"
 #include "tools/SvgToPng.h"
@@ -73,19 +74,7 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
     }
     DemoScene<NoViewer> scene(layout);
     scene.build();
-    World& world = scene.world;
-    Trajectories t = describeWorld(world);
-    // The demo's planning stage, with each ball standing for the cell that holds it: the
-    // demo's balls stand on cell centres, a layout's need not.
-    const GridGeometry geometry = t.map.view().geometry();
-    WavefrontQueue queue;
-    planDistanceMap(t.map.view(), queue, world.wallColliders(), centreOfCellAt(geometry, t.start),
-                    centreOfCellAt(geometry, t.goal), systemTimerServices(), text, formatted);
-    recordRuns(t, world.wallColliders());
-    text << '\n';
-    reportPlan(text, t);
-    for (const RecordedRun& run : t.runs) reportRun(text, run, t.goal);
-    text << std::flush;
+    const Trajectories t = planAndReport(scene.world, text, formatted);
 
     if (args.svg.empty() && args.png.empty()) return kExitDone;
     const std::string svg = trajectorySvg(t);

@@ -6,8 +6,14 @@
 #include "app/World.h"
 #include "tools/TrajectoryRecorder.h"
 
-// The planning stage of layout_explorer on a built world: the occupancy grid, the timed
-// wavefront and the distance map (the text through `text`, the map through `formatted`), then
+// The planning stage of layout_explorer on a built world, planned by GridPlanner: the
+// occupancy grid, the timing line and the distance map (the text through `text`, the map
+// through `formatted`; the grid and the map only up to kMaxNumberedCells a side), then
 // both moving modes recorded and reported. The live view runs it for every layout it shows,
-// so that its console says what the headless run says. Returns the plan and the runs.
+// when the layout is new or an edit is done, so that its console says what the headless run
+// says. Returns the plan and the runs.
 Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted);
+
+// The plan alone, as planAndReport makes it but silent and without the recorded runs: what the
+// live view shows pass by pass while something is dragged.
+Trajectories planQuietly(World& world);

@@ -10,6 +10,8 @@
 #include <initializer_list>
 
 #include "app/GridGeometry.h"
+#include "app/World.h"
+#include "tools/WrittenNumber.h"
 
 namespace {
 
@@ -23,17 +25,8 @@ struct Refusal {
     throw Refusal{at.begin, std::move(message)};
 }
 
-// A number as the user would write it in the file.
 std::string written(double v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    // The fewest digits that read back as the same number: 0.1, not 0.10000000000000001.
-    char buffer[32];
-    for (int digits = 6; digits <= 17; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
-        if (std::strtod(buffer, nullptr) == v) break;
-    }
-    return buffer;
+    return writtenNumber(v);
 }
 
 const char* kindOf(const toml::node& node) {
@@ -141,8 +134,7 @@ void readGrid(const toml::node& node, Layout& layout) {
     if (const toml::node* cells = grid->get("cells")) {
         const std::string range = "grid.cells must be a whole number from 1 to " +
                                   std::to_string(Layout::kMaxCells) +
-                                  " (the plot gives each cell at least 18 pixels for its "
-                                  "distance)";
+                                  " (the most that is re-planned within one pass)";
         const std::optional<int64_t> n = cells->value_exact<int64_t>();
         if (!n) refuse(cells->source(), range + ", found " + kindOf(*cells));
         if (*n < 1 || *n > Layout::kMaxCells) {
@@ -159,6 +151,45 @@ void readGrid(const toml::node& node, Layout& layout) {
                        written(s));
         }
         layout.cellSize = s;
+    }
+}
+
+void readPlanning(const toml::node& node, Layout& layout) {
+    const toml::table* planning = node.as_table();
+    if (!planning) {
+        refuse(node.source(),
+               std::string("planning must be a table [planning] of clearance and neighbours, "
+                           "found ") +
+                   kindOf(node));
+    }
+    onlyKnownKeys(*planning, "[planning]", {"clearance", "neighbours"}, "clearance or neighbours");
+    PlanningOptions& options = layout.planning;
+    if (const toml::node* clearance = planning->get("clearance")) {
+        const std::string wanted =
+            "planning.clearance must be true (the ball's radius), false or "
+            "a number of world units from 0 to " +
+            written(Layout::kMaxCellSize);
+        if (const std::optional<bool> b = clearance->value_exact<bool>()) {
+            options.clearance = *b ? World::kBallRadius : 0.0;
+            options.clearanceIsBallRadius = *b;
+        } else if (!clearance->is_number()) {
+            refuse(clearance->source(), wanted + ", found " + kindOf(*clearance));
+        } else {
+            const double c = number(*clearance, "planning.clearance", "a number");
+            if (!(c >= 0.0 && c <= Layout::kMaxCellSize)) {
+                refuse(clearance->source(), wanted + ", found " + written(c));
+            }
+            options.clearance = c;
+        }
+    }
+    if (const toml::node* neighbours = planning->get("neighbours")) {
+        const std::string wanted = "planning.neighbours must be 4 or 8";
+        const std::optional<int64_t> n = neighbours->value_exact<int64_t>();
+        if (!n) refuse(neighbours->source(), wanted + ", found " + kindOf(*neighbours));
+        if (*n != 4 && *n != 8) {
+            refuse(neighbours->source(), wanted + ", found " + std::to_string(*n));
+        }
+        options.neighbours = int32_t(*n);
     }
 }
 
@@ -189,11 +220,12 @@ LayoutWall readWall(const toml::node& node) {
 }
 
 Layout readRoot(const toml::table& root) {
-    onlyKnownKeys(root, "the layout", {"start", "goal", "grid", "wall"},
-                  "start, goal, [grid] or [[wall]]");
+    onlyKnownKeys(root, "the layout", {"start", "goal", "grid", "planning", "wall"},
+                  "start, goal, [grid], [planning] or [[wall]]");
     Layout layout;
     // The grid first: it sets the floor that start and goal must lie on.
     if (const toml::node* grid = root.get("grid")) readGrid(*grid, layout);
+    if (const toml::node* planning = root.get("planning")) readPlanning(*planning, layout);
     layout.start = floorPoint(root, "start", layout);
     layout.goal = floorPoint(root, "goal", layout);
     if (const toml::node* walls = root.get("wall")) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 
 #include "app/DemoScene.h"
 #include "app/FrameUpdate.h"
 #include "app/Layout.h"
+#include "kit/fk_Line.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_TexturePlane.h"
 #include "tools/ExplorerDisplay.h"
@@ -15,24 +17,39 @@
 #include "tools/TrajectoryRecorder.h"
 
 // One layout in the live view: the demo's scene built on it as the program builds its own, its
-// plan (printed as the headless run prints it), the field on the floor, the race, and the
-// demo's pass on it. A changed file makes a new stage; the window stays.
+// plan, the field on the floor, the race, the selected wall's outline and the demo's pass on
+// it. A changed file or an edit makes a new stage; the window stays.
 class LiveStage {
   public:
+    // Where a stage's plan is printed, as the headless run prints it; a stage made while
+    // something is dragged prints nothing and records no runs.
+    struct Report {
+        std::ostream* text = nullptr;
+        FILE* formatted = nullptr;
+    };
+
     // Builds, plans and shows the layout on `display`.
     LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
-              std::ostream& text, FILE* formatted);
+              Report report);
+    LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
+              std::ostream& text, FILE* formatted)
+        : LiveStage(layout, display, layers, Report{&text, formatted}) {}
     LiveStage(const LiveStage&) = delete;
     LiveStage& operator=(const LiveStage&) = delete;
 
     // The demo's pass (light, mouse camera, Enter's ball), then the race's.
     void pass(std::ostream& report);
     void startRace() { race_.start(); }
-    void showLayers(const FieldLayers& layers);
+    // The field's layers, showing the wavefront's rings up to `reached` only.
+    void showLayers(const FieldLayers& layers, int32_t reached = kWholeWave);
+    // Outlines wall k of the layout; -1 outlines none.
+    void select(int32_t wall);
 
-    // Takes over the camera and the light of the stage shown before, so that a re-read file
-    // does not move the view: the camera only if the floor has kept its size.
-    void takeViewFrom(const LiveStage& before);
+    // Takes over the view of the stage shown before, so that a re-read file or an edit does not
+    // move it: the light, the camera (only if the floor has kept its size) and the point it
+    // turns about. With `restartMotions` (an edit), Enter's ball goes on in its mode from the
+    // start and a race that was run starts again; else (a file read again) all is at rest.
+    void takeViewFrom(const LiveStage& before, bool restartMotions = false);
 
     const Layout& layout() const { return demo_.world.layout(); }
     const fk_Model& camera() const { return demo_.camera; }
@@ -41,6 +58,8 @@ class LiveStage {
     MotionMode mode() const { return update_.mode(); }
     const fk_Model& ball() const { return demo_.world.startBall; }
     const fk_TexturePlane& field() const { return fieldShape_; }
+    int32_t selected() const { return selected_; }
+    const fk_Line& outline() const { return outlineShape_; }
 
   private:
     DemoScene<LiveViewer> demo_;
@@ -49,4 +68,7 @@ class LiveStage {
     fk_Model field_;
     Race race_;
     FrameUpdate update_;
+    fk_Line outlineShape_;
+    fk_Model outline_;
+    int32_t selected_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <FL/Fl_Window.H>
 
+#include <chrono>
 #include <memory>
 
 #include "app/FrameLoop.h"
@@ -23,8 +24,8 @@ std::string fileName(const std::string& path) {
 
 }  // namespace
 
-int runLiveView(const std::string& path, std::ostream& text, FILE* formatted,
-                std::ostream& errors) {
+int runLiveView(const std::string& path, std::ostream& text, FILE* formatted, std::ostream& errors,
+                const LivePassProbe& probe) {
     // Watching first: a change made while the file is read is then not missed.
     const std::unique_ptr<FileWatch> watch = watchFile(path);
     Layout layout;
@@ -46,6 +47,16 @@ int runLiveView(const std::string& path, std::ostream& text, FILE* formatted,
     view.setOverlay(&explorer.overlay());
     top.show();
     view.show();
-    runFrameLoop(top, view, pacer, [&explorer] { explorer.pass(); });
+    if (!probe) {
+        runFrameLoop(top, view, pacer, [&explorer] { explorer.pass(); });
+        return kExitDone;
+    }
+    runFrameLoop(top, view, pacer, [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        explorer.pass();
+        const auto t1 = std::chrono::steady_clock::now();
+        probe(explorer, pacer.shouldDraw(),
+              std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count());
+    });
     return kExitDone;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/fk_Scene.h"
 #include "tools/ExplorerKeys.h"
@@ -115,7 +117,8 @@ void OverlayPainter::paint(const ExplorerOverlay& overlay, int width, int height
         paintNumbers(overlay, width, height);
     }
     pixelCoordinates(width, height);
-    if (!overlay.problem.empty()) paintProblem(overlay.problem, width);
+    paintMessages(overlay, width);
+    if (overlay.unsaved && !overlay.help) paintUnsaved(height);
     if (overlay.help) paintHelp(width, height);
     glPopAttrib();
 }
@@ -154,7 +157,7 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
     for (int32_t j = lo[1]; j <= hi[1]; ++j) {
         for (int32_t i = lo[0]; i <= hi[0]; ++i) {
             const GridCell& cell = grid.at(i, j);
-            if (cell.blocked || cell.distance < 0) continue;
+            if (cell.blocked || cell.distance < 0 || cell.distance > overlay.reached) continue;
             const fk_Vector c = g.cellCenter(i, j);
             double px, py, qx, qy;
             if (!camera.project(c.x, c.z, &px, &py) || px < 0 || py < 0 || px > width ||
@@ -194,18 +197,43 @@ std::vector<std::string> OverlayPainter::wrap(const std::string& text, double wi
     return lines;
 }
 
-void OverlayPainter::paintProblem(const std::string& problem, int width) {
+void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
+    struct Message {
+        const std::string* text;
+        float r, g, b;
+    };
+    // Pale amber for the file's problem and the change on disk (warnings, not walls), pale
+    // cyan for what a save did.
+    const Message messages[] = {{&overlay.problem, 1.0f, 0.85f, 0.55f},
+                                {&overlay.notice, 1.0f, 0.85f, 0.55f},
+                                {&overlay.status, 0.8f, 0.93f, 0.95f}};
     gl_font(FL_COURIER, kTextFontPx);
-    const std::vector<std::string> lines = wrap(problem, width - 2.0 * kMarginPx);
+    std::vector<std::pair<const Message*, std::string>> lines;
+    for (const Message& m : messages) {
+        for (const std::string& line : wrap(*m.text, width - 2.0 * kMarginPx)) {
+            lines.emplace_back(&m, line);
+        }
+    }
+    if (lines.empty()) return;
     const int lineHeight = gl_height();
     const int boxHeight = int(lines.size()) * lineHeight + 2 * kMarginPx;
     panel(0, 0, width, boxHeight);
-    glColor3f(1.0f, 0.85f, 0.55f);  // a pale amber: a warning, not a wall
     int y = boxHeight - kMarginPx - lineHeight + gl_descent();
-    for (const std::string& line : lines) {
+    for (const auto& [m, line] : lines) {
+        glColor3f(m->r, m->g, m->b);
         drawText(line, kMarginPx, y);
         y -= lineHeight;
     }
+}
+
+void OverlayPainter::paintUnsaved(int height) {
+    gl_font(FL_COURIER, kTextFontPx);
+    const std::string text = "edited - Ctrl+S saves";
+    const int lineHeight = gl_height();
+    panel(0, height - lineHeight - kMarginPx, int(textWidth(text)) + 2 * kMarginPx,
+          lineHeight + kMarginPx);
+    glColor3f(0.95f, 0.95f, 0.95f);
+    drawText(text, kMarginPx, height - lineHeight - kMarginPx / 2 + gl_descent());
 }
 
 void OverlayPainter::paintHelp(int width, int height) {

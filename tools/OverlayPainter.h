@@ -6,8 +6,8 @@
 #include "tools/ExplorerOverlay.h"
 
 // Draws the live view's overlay into the current OpenGL context after the scene: the distance
-// numbers at the cells' centres where a cell is large enough on screen, the help, and the
-// file's problem along the bottom. Text goes through FLTK's OpenGL text.
+// numbers at the cells' centres where a cell is large enough on screen, the help, the messages
+// along the bottom and a mark of unsaved edits at the top. Text goes through FLTK's OpenGL text.
 class OverlayPainter {
   public:
     // Smallest on-screen side of a cell that gets its number, in pixels.
@@ -25,5 +25,7 @@ class OverlayPainter {
   private:
     void paintNumbers(const ExplorerOverlay& overlay, int width, int height);
     void paintHelp(int width, int height);
-    void paintProblem(const std::string& problem, int width);
+    // The messages along the bottom, each in its colour, the first lowest.
+    void paintMessages(const ExplorerOverlay& overlay, int width);
+    void paintUnsaved(int height);
 };

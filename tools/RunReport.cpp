@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/TrajectoryPlot.h"
+
 namespace {
 
 std::string where(const fk_Vector& p) {
@@ -57,6 +59,11 @@ void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal)
 // What the planning means for the runs, said plainly where it is not the usual case.
 void reportPlan(std::ostream& out, const Trajectories& t) {
     const ConstGridView grid = t.map.view();
+    if (grid.size() > kMaxNumberedCells) {
+        out << "The grid has " << grid.size() << " cells a side: the occupancy grid and the "
+            << "distance map are printed, and the plot numbers its cells, only up to "
+            << kMaxNumberedCells << " a side, so they are left out.\n";
+    }
     const CellIndex s = grid.geometry().cellAt(t.start), g = grid.geometry().cellAt(t.goal);
     if (grid.at(s.i, s.j).blocked) {
         out << "The start stands in a wall: its cell " << cellName(s)

@@ -1,5 +1,18 @@
 #include "tools/SvgToPng.h"
 
+#ifdef _WIN32
+
+// ImageMagick is run as Debian installs it. On Windows "convert" names the system's disk
+// converter, and ImageMagick's own programs differ by version, so this build writes no PNG.
+bool svgToPng(const std::string&, const std::string&, std::string& problem) {
+    problem =
+        "--png is not available in the Windows build (it runs ImageMagick on Linux only); "
+        "--plot writes the picture as SVG";
+    return false;
+}
+
+#else
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,3 +92,5 @@ bool svgToPng(const std::string& svg, const std::string& pngPath, std::string& p
     std::filesystem::remove_all(folder, error);
     return done;
 }
+
+#endif

@@ -26,6 +26,11 @@ const char* const kGoalColour = "#1f4fbf";
 const char* const kStartTint = "#bcd5b5";
 const char* const kGoalTint = "#aec3ee";
 const char* const kHatchColour = "#e59a93";
+// Cells blocked only by the clearance kept from the walls: stripes of a muted olive, apart from
+// the walls' own.
+const char* const kBandColour = "#b3a77a";
+// Room for the legend's row on the clearance band, where there is one.
+constexpr double kBandRow = 28.0;
 const char* const kFloorColour = "#f3ead3";
 const char* const kUnreachedColour = "#dedbd3";
 // The distance shading runs from blue at the goal cell to the floor's colour at the farthest.
@@ -68,6 +73,17 @@ int32_t farthestDistance(ConstGridView grid) {
         farthest = std::max(farthest, grid.cells()[k].distance);
     }
     return farthest;
+}
+
+// Whether the grid is small enough for numbers and stripes in its cells.
+bool numbered(ConstGridView grid) {
+    return grid.size() <= kMaxNumberedCells;
+}
+
+// The cells a side shaded as one square: one up to 128 cells a side, so that a large grid's
+// picture stays at most 128² squares.
+int32_t blockSide(int32_t cells) {
+    return (cells + 127) / 128;
 }
 
 // Two decimals: a hundredth of a pixel is far below anything visible.
@@ -141,13 +157,20 @@ void forEachCell(ConstGridView grid, const Floor& floor, Visit visit) {
     }
 }
 
-void heading(std::ostream& out) {
+bool hasBand(ConstGridView grid) {
+    for (int32_t k = 0; k < grid.geometry().cellCount(); ++k) {
+        if (grid.cells()[k].inClearance) return true;
+    }
+    return false;
+}
+
+void heading(std::ostream& out, double height) {
     // No stroke unless asked for: ImageMagick's own SVG renderer outlines shapes otherwise.
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
-        << kHeight << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\""
-        << kFont << "\" stroke=\"none\">\n"
-        << "<rect width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#f6f6f4\"/>\n";
+        << height << "\" viewBox=\"0 0 " << kWidth << ' ' << height << "\" font-family=\"" << kFont
+        << "\" stroke=\"none\">\n"
+        << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#f6f6f4\"/>\n";
 
     text(out, kWidth / 2, 40, "Two ways to the goal: seek it, or descend the distance map",
          "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
@@ -156,23 +179,50 @@ void heading(std::ostream& out) {
          "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
 }
 
-// Floor, every free cell shaded by its distance (the goal cell bluest), and grid lines.
+// Floor, every free cell shaded by its distance (the goal cell bluest), and grid lines. A large
+// grid is shaded in squares of a few cells: by their mean distance, unreached if none is
+// reached, or as blocked where most of them are (small grids stripe their blocked cells later).
 void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
     const double cellPx = floor.cellPx;
     out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
         << "\" height=\"" << num(kSide) << "\" fill=\"" << kFloorColour << "\"/>\n";
     const int32_t farthest = farthestDistance(grid);
-    forEachCell(grid, floor, [&](const GridCell& cell, const PlotPoint& c) {
-        if (cell.blocked) return;
-        const std::string fill =
-            cell.distance < 0 ? kUnreachedColour : shade(cell.distance, farthest);
-        out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
-            << "\" width=\"" << num(cellPx) << "\" height=\"" << num(cellPx) << "\" fill=\"" << fill
-            << "\"/>\n";
-    });
-    // A label on every line while they stand 60 pixels apart or more, else on every few.
-    const int labelEvery = std::max(1, int(std::ceil(60.0 / cellPx - 1e-9)));
+    const int32_t n = grid.size(), side = blockSide(n);
+    for (int32_t j0 = 0; j0 < n; j0 += side) {
+        for (int32_t i0 = 0; i0 < n; i0 += side) {
+            const int32_t i1 = std::min(n, i0 + side), j1 = std::min(n, j0 + side);
+            int32_t blocked = 0, reached = 0;
+            int64_t sum = 0;
+            for (int32_t j = j0; j < j1; ++j) {
+                for (int32_t i = i0; i < i1; ++i) {
+                    const GridCell& cell = grid.at(i, j);
+                    blocked += cell.blocked;
+                    if (!cell.blocked && cell.distance >= 0) ++reached, sum += cell.distance;
+                }
+            }
+            const int32_t count = (i1 - i0) * (j1 - j0);
+            std::string fill;
+            if (!numbered(grid) && 2 * blocked > count) {
+                fill = kHatchColour;
+            } else if (blocked == count) {
+                continue;
+            } else {
+                fill = reached == 0 ? kUnreachedColour
+                                    : shade(int32_t((sum + reached / 2) / reached), farthest);
+            }
+            const PlotPoint c = floor.at(grid.geometry().cellCenter(i0, j0));
+            out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
+                << "\" width=\"" << num((i1 - i0) * cellPx) << "\" height=\""
+                << num((j1 - j0) * cellPx) << "\" fill=\"" << fill << "\"/>\n";
+        }
+    }
+    // Lines at least 8 pixels apart, on the squares' edges; a label on every line while they
+    // stand 60 pixels apart or more, else on every few.
+    const int lineEvery = side * int(std::ceil(8.0 / (side * cellPx) - 1e-9));
+    const int labelEvery =
+        lineEvery * std::max(1, int(std::ceil(60.0 / (lineEvery * cellPx) - 1e-9)));
     for (int k = 0; k <= grid.size(); ++k) {
+        if (k % lineEvery != 0) continue;
         const double at = k * cellPx;
         out << "<line x1=\"" << num(kLeft + at) << "\" y1=\"" << num(kTop) << "\" x2=\""
             << num(kLeft + at) << "\" y2=\"" << num(kBottom)
@@ -208,9 +258,14 @@ void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
         out << "\"/>\n";
     }
     const double cellPx = floor.cellPx;
-    forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
-        if (cell.blocked) hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx, kHatchColour);
-    });
+    if (numbered(t.map.view())) {
+        forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
+            if (cell.blocked) {
+                hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx,
+                      cell.inClearance ? kBandColour : kHatchColour);
+            }
+        });
+    }
     for (size_t k = 0; k < t.walls.size(); ++k) {
         const std::string name = "wall " + std::to_string(k);
         const PlotPoint& c = wallCentre[k];
@@ -221,10 +276,12 @@ void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
     }
 }
 
-// The balls, then the distance of every free cell on top, as large as the widest allows.
+// The balls, then the distance of every free cell on top, as large as the widest allows, on a
+// grid small enough to read them.
 void ballsAndDistances(std::ostream& out, const Floor& floor, const Trajectories& t) {
     ball(out, floor.at(t.start), t.ballRadius * floor.scale, kStartTint, kStartColour);
     ball(out, floor.at(t.goal), t.ballRadius * floor.scale, kGoalTint, kGoalColour);
+    if (!numbered(t.map.view())) return;
     // A digit is about 0.64 of the font size wide; the widest number leaves a fifth of its cell.
     const int digits = std::max(2, int(std::to_string(farthestDistance(t.map.view())).size()));
     const std::string style =
@@ -337,17 +394,31 @@ void legend(std::ostream& out, const Trajectories& t) {
     text(out, column[0] + 46, y, "where a path ends", itemStyle);
     out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(y + 11)
         << "\" width=\"24\" height=\"24\" fill=\"" << shade(1, 4) << "\"/>\n";
-    text(out, column[0] + 17, y + 29, "7", numberStyle(kLargestNumber).c_str());
+    const bool small = numbered(t.map.view());
+    if (small) text(out, column[0] + 17, y + 29, "7", numberStyle(kLargestNumber).c_str());
     text(out, column[0] + 46, y + 28, "steps to the goal cell (bluer: nearer)", itemStyle);
     circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
     circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
     boxItem(column[1], kLegendTop + 56, false, "wall");
-    boxItem(column[1], kLegendTop + 84, true, "blocked cell (centre in a wall)");
+    if (hasBand(t.map.view())) {
+        out << "<rect x=\"" << num(column[1] + 5) << "\" y=\"" << num(kLegendTop + 112 - 17)
+            << "\" width=\"24\" height=\"24\" fill=\"" << kFloorColour << "\"/>\n";
+        hatch(out, column[1] + 5, kLegendTop + 112 - 17, 24, kBandColour);
+        text(out, column[1] + 46, kLegendTop + 112, "kept clear of the walls",
+             itemStyle);
+    }
+    if (small) {
+        boxItem(column[1], kLegendTop + 84, true, "blocked cell (centre in a wall)");
+    } else {
+        out << "<rect x=\"" << num(column[1] + 5) << "\" y=\"" << num(kLegendTop + 84 - 17)
+            << "\" width=\"24\" height=\"24\" fill=\"" << kHatchColour << "\"/>\n";
+        text(out, column[1] + 46, kLegendTop + 84, "mostly blocked cells", itemStyle);
+    }
 }
 
 // Caption with the pass counts.
 void caption(std::ostream& out, const Trajectories& t) {
-    double y = kLegendTop + 124;
+    double y = kLegendTop + 124 + (hasBand(t.map.view()) ? kBandRow : 0.0);
     const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
     text(out, kLeft, y,
          "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
@@ -372,7 +443,7 @@ PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
 std::string trajectorySvg(const Trajectories& t) {
     std::ostringstream out;
     const Floor floor(t.map.view().geometry());
-    heading(out);
+    heading(out, kHeight + (hasBand(t.map.view()) ? kBandRow : 0.0));
     floorAndGrid(out, floor, t.map.view());
     walls(out, floor, t);
     ballsAndDistances(out, floor, t);

@@ -41,11 +41,12 @@ Trajectories describeWorld(const World& world) {
     t.start = world.startBall.getPosition();
     t.goal = world.goalBall.getPosition();
     t.ballRadius = World::kBallRadius;
+    t.planning = world.layout().planning;
     return t;
 }
 
 MotionSurroundings surroundingsOf(const Trajectories& t, ColliderSpan walls) {
-    return {t.ballRadius, walls, t.map.view(), t.goal};
+    return {t.ballRadius, walls, t.map.view(), t.goal, t.planning.neighbours};
 }
 
 CellIndex goalCellOf(const Trajectories& t) {

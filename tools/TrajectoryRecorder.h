@@ -37,6 +37,7 @@ struct Trajectories {
     std::vector<std::array<fk_Vector, 4>> walls;  // corners of each wall's floor print
     fk_Vector start, goal;
     double ballRadius = 0.0;
+    PlanningOptions planning;       // how t.map was planned
     std::vector<RecordedRun> runs;  // one per moving mode, in the mode table's order
 
     // The run of a moving mode; it must have been recorded.

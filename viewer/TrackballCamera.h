@@ -21,6 +21,8 @@ class TrackballCamera {
     void updateRotation();
 
     fk_Vector getLookAt() const { return lookAt_; }
+    // For a trackball that takes over a camera placed by another one.
+    void setLookAt(const fk_Vector& p) { lookAt_ = p; }
 
   private:
     // Wheel step per notch, and the nearest distance to lookAt a wheel step may reach.

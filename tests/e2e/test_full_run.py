@@ -8,8 +8,8 @@ tear-down: the harness fails the test on any sanitizer report in the demo's stde
 import math
 import unittest
 
-from harness import (SIZE_PX, TRAVEL_S, WALLS_PX, WOBBLE_PX, DemoSession, Track,
-                     binary_from_argv, inside, world_to_pixel)
+from harness import (BALL_RADIUS_PX, GOAL_CELL_PX, SIZE_PX, TRAVEL_S, WALLS_PX, WOBBLE_PX,
+                     DemoSession, Track, binary_from_argv, inside, world_to_pixel)
 
 MOVED_PX = 12.0  # the goal ball must move on the screen for a camera gesture to count
 
@@ -49,9 +49,20 @@ class FullRun(unittest.TestCase):
                 self.assertFalse([c for c in ball.centres() if inside(c, wall, -WOBBLE_PX)],
                                  "the ball went into a wall")
 
-            # Mode 0: it rests where it is.
+            # Mode 0: it rests where it is. The press comes a few seconds before the descent
+            # would end in the goal cell by itself, so the ball must stop outside that cell, and
+            # stay where it stopped while more frames are drawn.
             demo.hold_key_until("Return", lambda im: ball.see(im) and ball.still(),
                                 "the ball to come to rest (mode 0)")
+            rest = ball.centre
+            self.assertFalse(inside(rest, GOAL_CELL_PX),
+                             f"the ball stopped at {rest}, in the goal cell: it did not rest")
+            # Over seconds the lit side's centre circles within the ball as the light turns, so
+            # rest is told by the pixels round the ball, which stay the same.
+            demo.wait_for_redraws(10)
+            demo.wait_for_picture(lambda im: ball.see(im) and ball.surroundings_still(),
+                                  "the ball's surroundings to stay the same after more redraws")
+            self.assertLess(math.dist(ball.centre, rest), BALL_RADIUS_PX, "the ball moved on")
 
             # The camera: the goal ball stands still in the world, so where it appears on the
             # screen shows each gesture at work.

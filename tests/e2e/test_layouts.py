@@ -22,20 +22,20 @@ VALID_HEAD = "start = [0, 0]\ngoal = [5, 5]\n"
 WALL_HEAD = VALID_HEAD + "[[wall]]\ncentre = [0, 0]\n"
 
 # Each bad layout: a name, the file's bytes (None: no such file; a folder: "DIR"), and the one
-# line expected on stderr, where {f} stands for the file's path.
+# line expected on stderr, where {f} stands for the file's path. Where the TOML parser refuses
+# the file, the column it stopped at ({col}) and its reason ({why}) are its own and may change
+# with its version: they are matched loosely, the rest of the line exactly.
 BAD_LAYOUTS = [
     ("missing file", None,
      "{f}:1:1: cannot open the layout (No such file or directory); expected a readable TOML file"),
     ("unreadable file (a folder)", "DIR",
      "{f}:1:1: cannot read the layout (Is a directory); expected a readable TOML file"),
     ("not TOML", b"start = [0, 0]\ngoal = [5, 5\n",
-     "{f}:2:14: not TOML (Error while parsing array: encountered end-of-file); "
-     "expected a layout written in TOML"),
+     "{f}:2:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("binary bytes", b"\xff\xfe\x00garbage",
-     "{f}:1:1: not TOML (Encountered invalid utf-8 sequence); expected a layout written in TOML"),
+     "{f}:1:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("a key given twice", b"start = [0, 0]\nstart = [1, 1]\ngoal = [5, 5]\n",
-     "{f}:2:9: not TOML (Error while parsing key-value pair: cannot redefine existing array "
-     "'start'); expected a layout written in TOML"),
+     "{f}:2:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("an empty file", b"", "{f}:1:1: the layout has no start; expected start = [x, z]"),
     ("no start", b"[grid]\ncells = 4\n\n[[wall]]\ncentre = [0, 0]\nsize = [1, 1]\n",
      "{f}:1:1: the layout has no start; expected start = [x, z]"),
@@ -81,26 +81,35 @@ BAD_LAYOUTS = [
      b"start = [0, 0]\ngoal = [12, 0]\n[grid]\ncells = 4\ncell_size = 5\n",
      "{f}:2:8: goal (12, 0) is off the floor; expected x and z between -10 and 10, exclusive"),
     ("a grid of 0 cells", (VALID_HEAD + "[grid]\ncells = 0\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
-     "least 18 pixels for its distance), found 0"),
-    ("a grid too large to plot", (VALID_HEAD + "[grid]\ncells = 33\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
-     "least 18 pixels for its distance), found 33"),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
+     "within one pass), found 0"),
+    ("a grid too large to re-plan in a pass", (VALID_HEAD + "[grid]\ncells = 1025\n").encode(),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
+     "within one pass), found 1025"),
     ("a fractional cell count", (VALID_HEAD + "[grid]\ncells = 8.0\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 32 (the plot gives each cell at "
-     "least 18 pixels for its distance), found a decimal number"),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
+     "within one pass), found a decimal number"),
     ("a cell count beyond 64 bits", (VALID_HEAD + "[grid]\ncells = 99999999999999999999\n")
      .encode(),
-     "{f}:4:29: not TOML (Error while parsing decimal integer: '99999999999999999999' is not "
-     "representable in 64 bits); expected a layout written in TOML"),
+     "{f}:4:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("a zero cell size", (VALID_HEAD + "[grid]\ncell_size = 0\n").encode(),
      "{f}:4:13: grid.cell_size must be above 0 and at most 100 (a wider cell takes the ball "
      "over 1000 passes to cross), found 0"),
     ("a huge cell size", (VALID_HEAD + "[grid]\ncell_size = 1e9\n").encode(),
      "{f}:4:13: grid.cell_size must be above 0 and at most 100 (a wider cell takes the ball "
      "over 1000 passes to cross), found 1e+09"),
+    ("eight, four or what neighbours", (VALID_HEAD + "[planning]\nneighbours = 6\n").encode(),
+     "{f}:4:14: planning.neighbours must be 4 or 8, found 6"),
+    ("a clearance that is a string", (VALID_HEAD + '[planning]\nclearance = "wide"\n').encode(),
+     "{f}:4:13: planning.clearance must be true (the ball's radius), false or a number of world "
+     "units from 0 to 100, found a string"),
+    ("a negative clearance", (VALID_HEAD + "[planning]\nclearance = -1\n").encode(),
+     "{f}:4:13: planning.clearance must be true (the ball's radius), false or a number of world "
+     "units from 0 to 100, found -1"),
+    ("an unknown planning key", (VALID_HEAD + "[planning]\ndiagonal = true\n").encode(),
+     '{f}:4:1: unknown key "diagonal" in [planning]; expected clearance or neighbours'),
     ("an unknown top-level key", b"strat = [0, 0]\ngoal = [5, 5]\n",
-     '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid] or [[wall]]'),
+     '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid], [planning] or [[wall]]'),
     ("an unknown wall key", (VALID_HEAD + "[[wall]]\ncenter = [0, 0]\nsize = [5, 5]\n").encode(),
      '{f}:4:1: unknown key "center" in [[wall]]; expected centre, size or turn'),
     ("an unknown grid key", (VALID_HEAD + "[grid]\ncell = 4\n").encode(),
@@ -122,6 +131,13 @@ def run(binary, *args, cwd=None):
                           capture_output=True, timeout=TIMEOUT_S * 4)
     check_no_sanitizer_report(done.stderr)
     return done
+
+
+def expected_line(message, path):
+    """The whole of stderr as a pattern: the message on one line, the parser's parts loose."""
+    loose = {"{col}": r"[0-9]+", "{why}": r"[^\n]+"}
+    parts = re.split(r"(\{col\}|\{why\})", message.replace("{f}", path))
+    return "^" + "".join(loose.get(p, re.escape(p)) for p in parts) + "\n\\Z"
 
 
 def outcomes(stdout):
@@ -147,7 +163,7 @@ class BadLayouts(unittest.TestCase):
                         f.write(content)
                 done = run(EXPLORER, path, "--plot", "out.svg", "--png", "out.png", cwd=folder)
                 self.assertEqual(done.returncode, 2)
-                self.assertEqual(done.stderr.decode(), message.format(f=path) + "\n")
+                self.assertRegex(done.stderr.decode(), expected_line(message, path))
                 self.assertEqual(done.stdout, b"")
                 self.assertEqual(os.listdir(folder), [] if content is None else ["layout.toml"])
 
@@ -249,6 +265,34 @@ class Plots(unittest.TestCase):
                 head = f.read(24)
             self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
             self.assertEqual(struct.unpack(">II", head[16:24]), (740, 930))
+
+    def test_large_grids_leave_out_the_printed_grid_and_map_and_the_plots_numbers(self):
+        # A barrier with a gap, the start and the goal on either side; numbers up to 32 a side.
+        layout = ("start = [-{q}, 0]\ngoal = [{q}, 0]\n[grid]\ncells = {n}\ncell_size = 1\n"
+                  "[[wall]]\ncentre = [0, -{q}]\nsize = [2, {n}]\n")
+        for cells, numbered in [(32, True), (33, False), (1024, False)]:
+            with self.subTest(cells=cells), tempfile.TemporaryDirectory() as folder:
+                path, svg = os.path.join(folder, "big.toml"), os.path.join(folder, "big.svg")
+                with open(path, "w") as f:
+                    f.write(layout.format(n=cells, q=cells // 4 + 0.5))
+                done = run(EXPLORER, path, "--plot", svg)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                out = done.stdout.decode()
+                self.assertEqual(len(TIMING.findall(done.stdout)), 1)
+                left_out = f"The grid has {cells} cells a side: the occupancy grid and the " \
+                           "distance map are printed, and the plot numbers its cells, only up " \
+                           "to 32 a side, so they are left out.\n"
+                self.assertEqual(left_out in out, not numbered)
+                # The grid's rows of marks and the map's rows of distances.
+                rows = re.findall(r"^(?:[.*SG] )+$|^(?:(?:\d\d+| *\*|-1) )+$", out, re.M)
+                self.assertEqual(len(rows), 2 * cells if numbered else 0, out[:400])
+                self.assertEqual(re.findall(r"^(seek|descent): ", out, re.M), ["seek", "descent"])
+                root = ElementTree.parse(svg).getroot()
+                numbers = [e for e in root.iter("{http://www.w3.org/2000/svg}text")
+                           if re.fullmatch(r"-?\d+", e.text or "")]
+                # A number on each free cell, and the legend's sample.
+                self.assertEqual(len(numbers) > cells * cells / 2, numbered)
+                self.assertLess(os.path.getsize(svg), 4 << 20)
 
     def test_an_unwritable_plot_is_reported_with_exit_code_1(self):
         plot = "/nonexistent-folder/plot.svg"

@@ -4,11 +4,13 @@ The frame loop runs every pass on time and skips only the drawing when it falls 
 map descent from the start (some 430 passes, 7.2 s at 60 passes per second) still reaches the
 goal cell within 10 s of wall time while two busy loops load the machine's two cores.
 
-The demo draws with Mesa's softpipe rasteriser here (GALLIUM_DRIVER=softpipe), which costs some
-12 ms of CPU per frame, against some 2.5 ms with the default llvmpipe. With llvmpipe the demo
-keeps its pace on two busy cores even with frame skipping switched off, so the test would not
-show that skipping works; with softpipe and the cores busy, drawing every frame cannot keep up,
-and only a loop that skips the drawing of late frames still runs its 60 passes a second.
+The demo draws with Mesa's softpipe rasteriser here, which costs some 12 ms of CPU per frame,
+against some 2.5 ms with the default llvmpipe. With llvmpipe the demo keeps its pace on two busy
+cores even with frame skipping switched off, so the test would not show that skipping works;
+with softpipe and the cores busy, drawing every frame cannot keep up, and only a loop that
+skips the drawing of late frames still runs its 60 passes a second. So GALLIUM_DRIVER=softpipe
+is set whatever the environment held, and checked: the renderer Mesa gives on the demo's
+display, and no llvmpipe threads in the demo.
 
 How the run is timed: Enter is pressed twice. The first press (mode 1, seeking the goal) is held
 until the ball visibly moves toward the goal and then released; two fresh pictures after the
@@ -27,11 +29,13 @@ import subprocess
 import time
 import unittest
 
-from harness import GOAL_CELL_PX, DemoSession, Track, binary_from_argv, inside, wait_until
+from harness import (GOAL_CELL_PX, DemoSession, Track, binary_from_argv, gl_renderer, inside,
+                     thread_names, wait_until)
 
 LIMIT_S = 10.0  # wall time allowed for the descent (7.2 s of passes at 60 per second)
 LOAD_S = 60  # each busy loop ends by itself after this, should the test be killed
-# One busy loop per core; LOAD_BUSY_LOOPS=n in the environment runs n instead.
+# One busy loop per core this test may run on; LOAD_BUSY_LOOPS=n in the environment runs n
+# instead.
 POLL_S = 0.25  # between screenshots: they cost CPU too
 LOST_S = 60.0  # to wait for the ball before calling it lost (far beyond LIMIT_S)
 # Around the goal cell, counts as arrived: the lit side's wobble, and the goal ball hides part
@@ -86,12 +90,21 @@ class BusyLoops:
 
 class Load(unittest.TestCase):
     def test_descent_keeps_its_pace_with_both_cores_busy(self):
-        os.environ.setdefault("GALLIUM_DRIVER", "softpipe")  # the demo inherits it
+        # Whatever the environment held: the demo inherits it, and only softpipe makes the
+        # test bite.
+        os.environ["GALLIUM_DRIVER"] = "softpipe"
         with DemoSession(BINARY, "load") as demo:
             ball = Track("green", demo.wait_for_first_picture())
             start = ball.start
+            # The rasteriser Mesa gives a program with the demo's environment on its display,
+            # and none of the demo's threads llvmpipe's.
+            self.assertEqual(gl_renderer(demo.xvfb.display), "softpipe",
+                             "Mesa does not draw with softpipe here")
+            llvmpipe = [n for n in thread_names(demo.proc.pid) if n.startswith("llvmpipe")]
+            self.assertFalse(llvmpipe, "the demo draws with llvmpipe")
             demo.focus()
-            loops = int(os.environ.get("LOAD_BUSY_LOOPS", os.cpu_count() or 2))
+            cores = len(os.sched_getaffinity(0))
+            loops = int(os.environ.get("LOAD_BUSY_LOOPS", cores))
             with BusyLoops(loops) as load:
                 # Mode 1: held until the ball has moved toward the goal (down and right; the
                 # light's wobble alone moves the lit side's centre by less).
@@ -125,10 +138,13 @@ class Load(unittest.TestCase):
                 cpu = load.cpu_seconds() - cpu0
                 self.assertTrue(load.running(), "the load ended before the run did")
 
-            print(f"\nload: {len(load.procs)} busy loops used {cpu:.1f} s of CPU in the "
-                  f"{elapsed:.2f} s from the second Enter to the goal cell "
-                  f"(limit {LIMIT_S:.0f} s, 7.2 s of passes at 60 per second)")
-            self.assertLess(elapsed, LIMIT_S, "the descent fell behind its pace under load")
+            figures = (f"{len(load.procs)} busy loops on {cores} cores used {cpu:.1f} s of CPU "
+                       f"in the {elapsed:.2f} s from the second Enter to the goal cell (limit "
+                       f"{LIMIT_S:.0f} s, 7.2 s of passes at 60 per second); load average "
+                       + " ".join(f"{v:.2f}" for v in os.getloadavg()))
+            print(f"\nload: {figures}")
+            self.assertLess(elapsed, LIMIT_S,
+                            f"the descent fell behind its pace under load: {figures}")
 
             # It came the long way round and stopped there, as the descent does.
             demo.wait_for_picture(lambda image: ball.see(image) and ball.still(),

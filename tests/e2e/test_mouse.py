@@ -1,4 +1,5 @@
-"""The mouse moves the camera: the wheel zooms, a middle drag pans, a right drag orbits.
+"""The mouse moves the camera: the wheel zooms, a middle drag pans, a right drag orbits, and a
+drag with the left and right buttons or with Shift and the right button zooms.
 
 Each gesture is replayed on a model of the camera, and the goal ball must appear where that
 model's camera would show it. Every gesture runs in its own demo, so one failure does not hide
@@ -18,7 +19,7 @@ TOLERANCE = 2.0  # pixels between the ball's measured and expected centres
 START = (256, 256)  # every gesture starts in the middle of the view
 
 # X buttons: the wheel turned toward the user is button 5, away from the user button 4.
-WHEEL_TOWARD, WHEEL_AWAY, MIDDLE, RIGHT = 5, 4, 2, 3
+WHEEL_TOWARD, WHEEL_AWAY, LEFT, MIDDLE, RIGHT = 5, 4, 1, 2, 3
 
 
 def add(a, b):
@@ -65,6 +66,10 @@ class CameraModel:
         """10 pixels per unit; the camera and its look-at point move together."""
         d = add(scale(-dx / 10, self.right()), scale(dy / 10, self.up))
         self.position, self.look_at = add(self.position, d), add(self.look_at, d)
+
+    def zoom(self, dx, dy):
+        """10 pixels per unit: down or left moves the camera backward, up or right forward."""
+        self.position = add(self.position, scale(-(dy - dx) / 10, self.direction))
 
     def orbit(self, dx, dy):
         """200 pixels per radian: yaw about the vertical, then pitch about the new right."""
@@ -176,10 +181,16 @@ class MouseCamera(unittest.TestCase):
             message = f"{e}: {report}"
         self.fail(message)
 
-    def drag(self, demo, camera, button, steps, move):
-        """Drags with the button through the steps, checking the picture after each one."""
+    def drag(self, demo, camera, buttons, steps, move, keys=()):
+        """Drags with the buttons (and the keys held) through the steps, checking the picture
+        after each one."""
         demo.pointer_to(*START)
-        demo.button_down(button)
+        if keys:
+            demo.focus()
+        for key in keys:
+            demo.key_down(key)
+        for button in buttons:
+            demo.button_down(button)
         demo.wait_for_redraws()  # the gesture has started: the next motion is a drag step
         x, y = START
         for dx, dy in steps:
@@ -187,8 +198,10 @@ class MouseCamera(unittest.TestCase):
             demo.pointer_to(x, y)
             move(dx, dy)
             self.expect_ball(demo, camera, f"the picture after the drag step to ({x}, {y})")
-        demo.button_up(button)
-        # Without the button the pointer moves nothing.
+        demo.release(buttons)
+        for key in keys:
+            demo.key_up(key)
+        # Without the buttons the pointer moves nothing.
         demo.pointer_to(*START)
         demo.wait_for_redraws()
         self.assertIsNone(self.ball_report(demo.screenshot(), camera), "moved after the release")
@@ -214,7 +227,7 @@ class MouseCamera(unittest.TestCase):
             camera = CameraModel()
             self.expect_ball(demo, camera, "the first picture")
             # Up and to the left, twice as far across as up, to tell the axes apart.
-            self.drag(demo, camera, MIDDLE, [(-20, -10)] * 4, camera.pan)
+            self.drag(demo, camera, (MIDDLE,), [(-20, -10)] * 4, camera.pan)
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
 
@@ -226,9 +239,24 @@ class MouseCamera(unittest.TestCase):
             # To the right and downward: yaw -0.5 and pitch -0.8 radian in all, a tilt large
             # enough for a wrong sign or axis of the pitch to move the ball by 7 pixels or more.
             # The camera ends over the +x, -z side, where no wall lies behind the ball.
-            self.drag(demo, camera, RIGHT, [(25, 40)] * 4, camera.orbit)
+            self.drag(demo, camera, (RIGHT,), [(25, 40)] * 4, camera.orbit)
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
+
+    def test_left_and_right_or_shift_and_right_drag_zooms_along_the_view(self):
+        # The right button alone orbits, so each zoom must leave the camera looking straight
+        # down: an orbit in its place would tilt the view and move the ball off the model's.
+        # Each step moves the camera 2 units: down-left backward with both buttons, up-right
+        # forward with Shift; a wrong sign of either axis leaves the camera where it was.
+        for name, buttons, keys, step in [("left and right", (LEFT, RIGHT), (), (-10, 10)),
+                                          ("Shift and right", (RIGHT,), ("shift",), (15, -5))]:
+            with self.subTest(name), DemoSession(BINARY, "mouse-zoom-drag") as demo:
+                demo.wait_for_first_picture()
+                camera = CameraModel()
+                self.expect_ball(demo, camera, "the first picture")
+                self.drag(demo, camera, buttons, [step] * 3, camera.zoom, keys)
+                demo.close()
+                self.assertEqual(demo.wait_exit(), 0)
 
 
 if __name__ == "__main__":

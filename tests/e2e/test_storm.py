@@ -143,6 +143,10 @@ class InputStorm(unittest.TestCase):
             self.assertEqual(every - storm.combinations, set(),
                              "drags missing from the storm (buttons, Shift)")
 
+            # Drawing goes on, wherever the storm left the camera (often looking past the whole
+            # scene, where no picture would show new frames).
+            demo.wait_for_frames()
+
             # The picture is the scene or its mid-grey background, wherever the storm left the
             # camera: almost every pixel has one of the scene's colour classes, and a good part
             # of it is the background's exact grey or one of the scene's colours (not the

@@ -21,7 +21,9 @@ import tempfile
 import time
 import unittest
 
-from harness import SIZE_PX, DemoSession, Image, world_to_pixel
+from Xlib import X, protocol
+
+from harness import SIZE_PX, DemoSession, Image, artifacts_dir, wait_until, world_to_pixel
 from test_console import expected_output
 
 CRLF = b"\r\n"
@@ -55,6 +57,32 @@ class WineSession(DemoSession):
         server = [*EMULATOR[:-1], "wineserver"]  # the same prefix and settings
         subprocess.run([*server, "-k"], capture_output=True, timeout=60)
         subprocess.run([*server, "-w"], capture_output=True, timeout=60)
+
+    def wait_for_pass(self):
+        """Waits until a pass of the program has read every X event sent before this call.
+
+        The picture cannot tell (Wine shows the view black), so a window manager's ping
+        (_NET_WM_PING) is sent: Wine answers it in the thread's message pump, the pass's
+        Fl::check, after the events queued before it, and the pass's update follows.
+        """
+        self.ping_serial = getattr(self, "ping_serial", 0) + 1
+        serial, ping = self.ping_serial, self.x.intern_atom("_NET_WM_PING")
+        root = self.x.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)  # the answer goes to root
+        self.window.send_event(protocol.event.ClientMessage(
+            window=self.window, client_type=self.x.intern_atom("WM_PROTOCOLS"),
+            data=(32, [ping, serial, self.window.id, 0, 0])), event_mask=X.NoEventMask)
+        self.x.sync()
+
+        def answered():
+            self.check_running()
+            while self.x.pending_events():
+                event = self.x.next_event()
+                if event.type == X.ClientMessage and list(event.data[1][:2]) == [ping, serial]:
+                    return True
+            return False
+
+        wait_until(answered, "the program to answer a ping")
 
 
 def read_ppm(path):
@@ -100,7 +128,8 @@ class WindowsBuildUnderWine(unittest.TestCase):
         with WineSession("wine-console") as demo:
             window = demo.wait_for_window()
             geometry = window.get_geometry()
-            self.assertGreaterEqual((geometry.width, geometry.height), (SIZE_PX, SIZE_PX))
+            self.assertGreaterEqual(geometry.width, SIZE_PX)
+            self.assertGreaterEqual(geometry.height, SIZE_PX)
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
             out = demo.output("stdout")
@@ -112,14 +141,21 @@ class WindowsBuildUnderWine(unittest.TestCase):
         with WineSession("wine-input") as demo:
             demo.wait_for_window()
             demo.focus()
+            # Each press held, and each release seen, by a pass: three mode steps.
             for _ in range(3):
                 demo.key_down("Return")
+                demo.wait_for_pass()
                 demo.key_up("Return")
+                demo.wait_for_pass()
+            # A right drag read step by step.
             demo.pointer_to(SIZE_PX // 2, SIZE_PX // 2)
             demo.button_down(3)
+            demo.wait_for_pass()
             for step in range(1, 11):
                 demo.pointer_to(SIZE_PX // 2 + 8 * step, SIZE_PX // 2)
+                demo.wait_for_pass()
             demo.button_up(3)
+            demo.wait_for_pass()
             demo.click(5)  # one wheel notch toward the user
             demo.check_running()
             demo.close()
@@ -137,8 +173,10 @@ class WindowsBuildUnderWine(unittest.TestCase):
         print(f"\nwine capture after {QUIET_AFTER} updates: {differ} pixels differ from Linux"
               f" by more than {TOLERANCE_LEVELS} levels", file=sys.stderr)
         if differ > TOLERANCE_SHARE * SIZE_PX * SIZE_PX:
-            linux.save_png(os.path.join(self.folder, "linux.png"))
-            self.fail(f"{differ} pixels differ from the Linux capture")
+            kept = artifacts_dir("wine-capture-against-linux")
+            linux.save_png(os.path.join(kept, "linux.png"))
+            windows.save_png(os.path.join(kept, "windows.png"))
+            self.fail(f"{differ} pixels differ from the Linux capture (both kept in {kept})")
 
     def test_either_shift_key_with_a_right_drag_zooms(self):
         before = self.quiet_capture(QUIET_AFTER)
@@ -155,6 +193,7 @@ class WindowsBuildUnderWine(unittest.TestCase):
                     demo.pointer_to(x, SIZE_PX // 2)
                     demo.key_alone(key, True)
                     demo.button_down(3)
+                    demo.wait_for_pass()  # the gesture starts with both held
                     while x > 20 and demo.proc.poll() is None:
                         x -= 4
                         demo.pointer_to(x, SIZE_PX // 2)
@@ -175,6 +214,7 @@ class WindowsBuildUnderWine(unittest.TestCase):
             demo.focus()
             demo.key_down("Return")
             try:
+                demo.wait_for_pass()  # the press is seen while the program updates
                 time.sleep(HELD_S)  # the length of the press itself, not a wait for the demo
             finally:
                 demo.key_up("Return")

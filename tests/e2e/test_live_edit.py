@@ -1,0 +1,115 @@
+"""Editing in layout_explorer --view on a private Xvfb: a wall dragged with the left button and
+saved with Ctrl+S, read back from the file; Ctrl+wheel turning the selected wall; Ctrl+Z undoing
+the edits, saved and read back to the file's first layout; the user's first bytes kept as .bak.
+
+usage: test_live_edit.py PATH_TO_layout_explorer [unittest args]
+"""
+
+import math
+import os
+import shutil
+import subprocess
+import tempfile
+import tomllib
+import unittest
+
+from harness import TIMEOUT_S, DemoSession, binary_from_argv, wait_until, world_to_pixel
+
+# On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
+FIRST = ("# A wall to drag about.\n\n"
+         "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n\n"
+         "[[wall]]\ncentre = [-10, 10]\nsize = [10, 5]\n")
+MOVE_WORLD = 20.0  # the drag, along x, on the wall's top face
+STEPS = 10
+
+
+class LiveEdit(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="live_edit_")
+        self.layout = os.path.join(self.folder, "walls.toml")
+        with open(self.layout, "w") as f:
+            f.write(FIRST)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def read_back(self):
+        """The file as the reader takes it (exit 0 of the headless run) and as TOML."""
+        done = subprocess.run([BINARY, self.layout], capture_output=True, timeout=TIMEOUT_S)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        with open(self.layout, "rb") as f:
+            return tomllib.load(f)
+
+    def saved(self, view, count):
+        line = f"saved {self.layout}".encode()
+        wait_until(lambda: view.output("stdout").count(line) >= count, f"save number {count}")
+
+    def edits_reported(self, view, count):
+        line = b"-- edited in the window --"
+        wait_until(lambda: view.output("stdout").count(line) >= count,
+                   f"{count} edits planned and reported")
+
+    def test_drag_turn_save_undo_save(self):
+        with DemoSession(BINARY, "live-edit", args=["--view", self.layout]) as view:
+            view.wait_for_window("FK TEST - walls.toml")
+            wall = world_to_pixel(-10, 10)
+            view.wait_for_picture(lambda image: image.kind(*wall) == "red", "the wall")
+            view.focus()
+
+            # The top face lies 2.5 above the floor, nearer the camera: a unit of it covers
+            # 60 / 57.5 of the floor's pixels.
+            per_unit = (world_to_pixel(1, 0)[0] - world_to_pixel(0, 0)[0]) * 60 / 57.5
+            view.pointer_to(*wall)
+            view.button_down(1)
+            for step in range(1, STEPS + 1):
+                view.pointer_to(wall[0] + per_unit * MOVE_WORLD * step / STEPS, wall[1])
+            moved = world_to_pixel(-10 + MOVE_WORLD, 10)
+            view.wait_for_picture(lambda image: image.kind(*moved) == "red"
+                                  and image.kind(*wall) != "red", "the wall following the pointer")
+            view.button_up(1)
+            self.edits_reported(view, 1)
+            view.xdotool("key", "ctrl+s")
+            self.saved(view, 1)
+            [moved_wall] = self.read_back()["wall"]
+            self.assertAlmostEqual(moved_wall["centre"][0], -10 + MOVE_WORLD, delta=0.3)
+            self.assertAlmostEqual(moved_wall["centre"][1], 10, delta=0.3)
+            with open(self.layout) as f:
+                self.assertTrue(f.read().startswith("# A wall to drag about.\n"))
+            with open(self.layout + ".bak") as f:
+                self.assertEqual(f.read(), FIRST)
+
+            # The wall stays selected: a notch of Ctrl + wheel turns it and does not zoom. A
+            # zoom would bring the floor's edge (at 490 pixels) over this pixel beyond it.
+            beyond = (world_to_pixel(20, 0)[0] + 6, world_to_pixel(20, -10)[1])
+            outside = view.screenshot().kind(*beyond)
+            view.key_down("ctrl")
+            view.click(4)
+            view.key_up("ctrl")
+            self.edits_reported(view, 2)
+            view.xdotool("key", "ctrl+s")
+            self.saved(view, 2)
+            [turned] = self.read_back()["wall"]
+            self.assertEqual(turned["turn"], 15)
+            view.wait_for_redraws()
+            self.assertEqual(view.screenshot().kind(*beyond), outside, "the wheel zoomed")
+
+            # Undo both: a whole drag is one step. The file then holds the first layout.
+            view.xdotool("key", "ctrl+z", "ctrl+z")
+            self.edits_reported(view, 4)
+            view.xdotool("key", "ctrl+s")
+            self.saved(view, 3)
+            back = self.read_back()
+            self.assertEqual(back["wall"], [{"centre": [-10, 10], "size": [10, 5]}])
+            self.assertEqual((back["start"], back["goal"]), ([-17.5, -17.5], [17.5, 17.5]))
+            with open(self.layout + ".bak") as f:
+                self.assertEqual(f.read(), FIRST, "the user's own bytes, kept once")
+            self.assertNotIn(b"read again", view.output("stdout"),
+                             "the view's own saves are not read back in")
+            view.check_running()
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    BINARY = binary_from_argv()
+    unittest.main()

@@ -1,0 +1,327 @@
+// What an editing session relies on: a layout written as TOML reads back as the same layout,
+// undo and redo walk its steps, and a save never loses or half-writes a file.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "tools/EditHistory.h"
+#include "tools/LayoutEditor.h"
+#include "tools/LayoutFile.h"
+#include "tools/LayoutReader.h"
+#include "tools/LayoutWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Layout readBack(const std::string& text) {
+    Layout layout;
+    LayoutError error;
+    EXPECT_TRUE(parseLayout(text, "saved.toml", layout, error)) << error.text() << "\n" << text;
+    return layout;
+}
+
+std::string fileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(LayoutWriterTest, EveryExampleAndRandomLayoutsReadBackTheSame) {
+    for (const fs::directory_entry& e : fs::directory_iterator(LAYOUT_EXAMPLES_DIR)) {
+        Layout layout;
+        LayoutError error;
+        ASSERT_TRUE(readLayout(e.path().string(), layout, error)) << error.text();
+        const std::string text = layoutToml(layout, fileBytes(e.path()));
+        EXPECT_TRUE(readBack(text) == layout) << e.path() << "\n" << text;
+        // The file's description at its top survives.
+        EXPECT_EQ(text.substr(0, 2), "# ") << e.path();
+    }
+
+    std::mt19937 random(17);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    for (int n = 0; n < 300; ++n) {
+        Layout layout;
+        layout.cells = int32_t(random() % Layout::kMaxCells) + 1;
+        layout.cellSize = n % 3 == 0 ? 5.0 : uniform(0.01, 100.0);
+        const double half = layout.halfFloor() * 0.999;
+        layout.start = {uniform(-half, half), uniform(-half, half)};
+        layout.goal = {n % 7 == 0 ? -0.0 : uniform(-half, half), uniform(-half, half)};
+        layout.planning.neighbours = n % 2 ? 8 : 4;
+        if (n % 5 == 1) layout.planning = {2.0, true, layout.planning.neighbours};
+        if (n % 5 == 2) layout.planning.clearance = uniform(0.0, 10.0);
+        for (int k = int(random() % 5); k > 0; --k) {
+            layout.walls.push_back({{uniform(-60, 60), uniform(-60, 60)},
+                                    uniform(1e-6, 50),
+                                    uniform(0.1, 50),
+                                    k % 2 ? 0.0 : uniform(-720, 720)});
+        }
+        EXPECT_TRUE(readBack(layoutToml(layout)) == layout) << layoutToml(layout);
+    }
+}
+
+TEST(EditHistoryTest, ADragIsOneStepAndUndoingEverythingGivesTheStartBack) {
+    Layout start = demoLayout();
+    EditHistory history(start);
+    Layout l = start;
+
+    history.beginDrag();  // a wall dragged over many passes
+    for (int pass = 1; pass <= 30; ++pass) {
+        l.walls[0].centre.x = -2.5 + 0.1 * pass;
+        history.dragTo(l);
+    }
+    history.endDrag();
+    history.beginDrag();  // a click that moves nothing is no step
+    history.endDrag();
+    l.walls.pop_back();
+    history.change(l);  // a deleted wall
+    history.change(l);  // the same layout again: no step
+
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(history.current().walls.size(), 2u);
+    ASSERT_TRUE(history.undo());
+    EXPECT_TRUE(history.current() == start);
+    EXPECT_FALSE(history.undo());
+
+    ASSERT_TRUE(history.redo());
+    EXPECT_DOUBLE_EQ(history.current().walls[0].centre.x, -2.5 + 3.0);
+    // A new change after an undo drops what could have been redone.
+    Layout other = history.current();
+    other.goal = {0, 0};
+    history.change(other);
+    EXPECT_FALSE(history.redo());
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.undo());
+    EXPECT_TRUE(history.current() == start);
+}
+
+class LayoutFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("layout_file_test_" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "mine.toml").string();
+        std::ofstream(path, std::ios::binary) << kUsersBytes;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // What is in the folder besides the file and its backup: no temporary file may stay.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> stray;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name != "mine.toml" && name != "mine.toml.bak") stray.push_back(name);
+        }
+        return stray;
+    }
+
+    static constexpr const char* kUsersBytes =
+        "# my own layout\nstart = [1, 1] # here\ngoal = [5, 5]\n";
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(LayoutFileTest, TheUsersBytesAreKeptOnceAndAChangeOnDiskIsNotOverwritten) {
+    LayoutFile file(path);
+    file.readAs(std::string(kUsersBytes));
+    std::string message;
+
+    ASSERT_EQ(file.save("start = [2, 2]\ngoal = [5, 5]\n", false, message),
+              LayoutFile::Saved::kSaved);
+    EXPECT_EQ(fileBytes(path), "start = [2, 2]\ngoal = [5, 5]\n");
+    EXPECT_EQ(fileBytes(file.backupPath()), kUsersBytes);
+    EXPECT_NE(message.find(file.backupPath()), std::string::npos) << message;
+
+    // A second save replaces only this window's own bytes: the backup keeps the user's.
+    ASSERT_EQ(file.save("start = [3, 3]\ngoal = [5, 5]\n", false, message),
+              LayoutFile::Saved::kSaved);
+    EXPECT_EQ(fileBytes(file.backupPath()), kUsersBytes);
+
+    // Someone else writes the file: the next save is refused and changes nothing...
+    std::ofstream(path, std::ios::binary) << "# theirs\nstart = [4, 4]\ngoal = [5, 5]\n";
+    EXPECT_EQ(file.save("start = [9, 9]\ngoal = [5, 5]\n", false, message),
+              LayoutFile::Saved::kChangedOnDisk);
+    EXPECT_EQ(fileBytes(path), "# theirs\nstart = [4, 4]\ngoal = [5, 5]\n");
+    // ...until the caller says to overwrite: then their bytes go to the backup.
+    ASSERT_EQ(file.save("start = [9, 9]\ngoal = [5, 5]\n", true, message),
+              LayoutFile::Saved::kSaved);
+    EXPECT_EQ(fileBytes(file.backupPath()), "# theirs\nstart = [4, 4]\ngoal = [5, 5]\n");
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+// File operations that fail at one chosen step with a chosen error.
+struct FailingOperations : LayoutFile::Operations {
+    std::string failAt;
+    int error = 0;
+    bool read(const std::string& p, std::optional<std::string>& bytes) override {
+        if (failAt == "read") return errno = error, false;
+        return Operations::read(p, bytes);
+    }
+    bool writeNew(const std::string& p, const std::string& bytes) override {
+        const bool backup = p.find(".bak") != std::string::npos;
+        if (failAt == (backup ? "write backup" : "write")) return errno = error, false;
+        return Operations::writeNew(p, bytes);
+    }
+    bool replace(const std::string& from, const std::string& to) override {
+        if (failAt == "rename") return errno = error, false;
+        return Operations::replace(from, to);
+    }
+};
+
+TEST_F(LayoutFileTest, AFailedSaveLeavesTheFileWholeAndSaysWhy) {
+    const struct {
+        const char* step;
+        int error;
+        const char* reason;
+    } faults[] = {
+        {"read", EACCES, "Permission denied"},
+        {"write", ENOSPC, "No space left on device"},
+        {"write", EROFS, "Read-only file system"},
+        {"write backup", ENOSPC, "No space left on device"},
+        {"rename", EIO, "Input/output error"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(std::string(fault.step) + ": " + fault.reason);
+        fs::remove(path + ".bak");
+        FailingOperations ops;
+        ops.failAt = fault.step;
+        ops.error = fault.error;
+        LayoutFile file(path, &ops);
+        file.readAs(std::string(kUsersBytes));
+        std::string message;
+        EXPECT_EQ(file.save("start = [2, 2]\ngoal = [5, 5]\n", false, message),
+                  LayoutFile::Saved::kFailed);
+        EXPECT_EQ(fileBytes(path), kUsersBytes);
+        EXPECT_NE(message.find(fault.reason), std::string::npos) << message;
+        EXPECT_NE(message.find("the edits stay in the window"), std::string::npos) << message;
+        EXPECT_TRUE(strayFiles().empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutEditorTest, GrabsBallsOverWallsAndMovesThePointUnderThePointer) {
+    LayoutEditor editor(demoLayout());
+    // Grabbed off-centre, the start ball keeps its offset from the pointer.
+    editor.press({-12.0, -12.5});
+    EXPECT_EQ(editor.grabbed(), LayoutEditor::Grabbed::kStart);
+    editor.dragTo({-2.0, -14.5});
+    editor.release();
+    EXPECT_TRUE(editor.layout().start == (FloorPoint{-2.5, -14.5}));
+    // A ball dragged off the floor stops just inside its edge.
+    editor.press({-2.5, -14.5});
+    editor.dragTo({-40.0, -14.5});
+    editor.release();
+    EXPECT_GT(editor.layout().start.x, -20.0);
+    EXPECT_LT(editor.layout().start.x, -19.99);
+
+    // Wall 1 turned a quarter runs along z: a point at its far end along z is on it.
+    editor.press({12.5, 14.0});
+    EXPECT_EQ(editor.grabbed(), LayoutEditor::Grabbed::kWall);
+    EXPECT_EQ(editor.selectedWall(), 1);
+    editor.dragTo({13.5, 14.0});
+    editor.release();
+    EXPECT_TRUE(editor.layout().walls[1].centre == (FloorPoint{13.5, 2.5}));
+
+    // A press on the bare floor selects nothing, so nothing turns.
+    editor.press({0.0, 15.0});
+    EXPECT_EQ(editor.selectedWall(), -1);
+    const uint64_t before = editor.revision();
+    editor.turnSelected(15);
+    EXPECT_EQ(editor.revision(), before);
+    // Three drags, three steps.
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(editor.layout() == demoLayout());
+}
+
+// Thousands of random edits, undos, redos and saves: every save reads back as the layout in
+// the window, and undoing everything gives the layout the session began with.
+TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
+    const fs::path folder = fs::temp_directory_path() / "layout_edit_storm";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "storm.toml").string();
+    const std::string original = layoutToml(demoLayout(), "# the demo\n");
+    std::ofstream(path, std::ios::binary) << original;
+
+    LayoutFile file(path);
+    file.readAs(original);
+    LayoutEditor editor(demoLayout());
+    std::mt19937 random(2026);
+    auto point = [&] {
+        std::uniform_real_distribution<double> u(-25.0, 25.0);
+        return FloorPoint{u(random), u(random)};
+    };
+    int saves = 0;
+    for (int n = 0; n < 5000; ++n) {
+        switch (random() % 10) {
+            case 0:
+            case 1: {
+                editor.press(point());
+                for (int k = int(random() % 6); k > 0; --k) editor.dragTo(point());
+                editor.release();
+                break;
+            }
+            case 2:
+                editor.turnSelected(double(int(random() % 91) - 45));
+                break;
+            case 3:
+                editor.resizeSelected(double(int(random() % 11) - 5),
+                                      double(int(random() % 5) - 2));
+                break;
+            case 4:
+                if (editor.layout().walls.size() < 40) editor.addWallAt(point());
+                break;
+            case 5:
+                editor.press(point());
+                editor.release();
+                editor.deleteSelected();
+                break;
+            case 6:
+                editor.undo();
+                break;
+            case 7:
+                editor.redo();
+                break;
+            default:
+                if (random() % 8 == 0) {
+                    std::string message;
+                    ASSERT_EQ(
+                        file.save(layoutToml(editor.layout(), fileBytes(path)), false, message),
+                        LayoutFile::Saved::kSaved)
+                        << message;
+                    Layout read;
+                    LayoutError error;
+                    ASSERT_TRUE(readLayout(path, read, error)) << error.text();
+                    ASSERT_TRUE(read == editor.layout()) << fileBytes(path);
+                    ++saves;
+                }
+        }
+    }
+    EXPECT_GT(saves, 10);
+    while (editor.undo()) {
+    }
+    EXPECT_TRUE(editor.layout() == demoLayout());
+    EXPECT_EQ(fileBytes(folder / "storm.toml.bak"), original);  // the first bytes, kept
+    fs::remove_all(folder);
+}
+
+}  // namespace
