@@ -6,8 +6,8 @@ import subprocess
 import sys
 import tempfile
 
-from Xlib import X, display, protocol
-from Xlib.ext import damage
+from Xlib import XK, X, display, protocol
+from Xlib.ext import damage, xtest
 
 from .image import Image
 from .sanitizer import check_no_sanitizer_report
@@ -108,7 +108,7 @@ class DemoSession:
 
     # Windows -------------------------------------------------------------------------------
 
-    def wait_for_window(self, title="FK TEST", interval=0.05):
+    def wait_for_window(self, title="FK TEST", interval=0.05, timeout=TIMEOUT_S):
         """Waits until a top-level window with this title is mapped, and returns it."""
 
         def mapped():
@@ -121,7 +121,7 @@ class DemoSession:
                     pass
             return None
 
-        self.window = wait_until(mapped, f'the window "{title}" to be mapped', interval=interval)
+        self.window = wait_until(mapped, f'the window "{title}" to be mapped', timeout, interval)
         return self.window
 
     def window_rect(self):
@@ -197,6 +197,14 @@ class DemoSession:
 
     def key_up(self, key):
         self.xdotool("keyup", key)
+
+    def key_alone(self, key, down):
+        """Presses or releases the key's own keycode and nothing else. xdotool presses Shift_L
+        along with Shift_R (keydown Shift_R gives two presses), which hides which Shift the
+        program saw."""
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(key))
+        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, code)
+        self.x.sync()
 
     # X button numbers: 1 left, 2 middle, 3 right; the wheel is 4 (away from the user) and 5
     # (toward the user), one notch per click.
