@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ColliderSpan.h"
-#include "app/GridView.h"
+#include "app/GridSpan.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Vector.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/FrameRateController.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
 #include "kit/fk_Window.h"
-#include "viewer/FrameRateController.h"
 #include "viewer/GuideObject.h"
 #include "viewer/TrackballCamera.h"
 

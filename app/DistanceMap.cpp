@@ -67,11 +67,6 @@ std::optional<CellIndex> planDistances(GridView grid, ColliderSpan walls, const 
     return goalCell;
 }
 
-std::optional<CellIndex> planDistances(GridView grid, World& world) {
-    return planDistances(grid, world.wallColliders(), world.startBall.getPosition(),
-                         world.goalBall.getPosition(), world.layout().planning);
-}
-
 void printOccupancy(ConstGridView grid, const fk_Vector& start, std::ostream& out) {
     for (int32_t j = 0; j < grid.size(); ++j) {
         for (int32_t i = 0; i < grid.size(); ++i) {
@@ -136,10 +131,11 @@ void timeWavefront(GridView grid, WavefrontQueue& queue, std::optional<CellIndex
     std::fflush(formatted);
 }
 
-std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
-                                         const fk_Vector& start, const fk_Vector& goal,
-                                         TimerServices& timer, std::ostream& text, FILE* formatted,
-                                         const PlanningOptions& options) {
+std::optional<CellIndex> printPlanningStage(GridView grid, WavefrontQueue& queue,
+                                            ColliderSpan walls, const fk_Vector& start,
+                                            const fk_Vector& goal, TimerServices& timer,
+                                            std::ostream& text, FILE* formatted,
+                                            const PlanningOptions& options) {
     const std::optional<CellIndex> goalCell =
         markOccupancy(grid, walls, start, goal, text, options);
     timeWavefront(grid, queue, goalCell, timer, text, formatted, options.neighbours);

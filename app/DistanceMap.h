@@ -7,8 +7,8 @@
 #include <queue>
 
 #include "app/ColliderSpan.h"
-#include "app/GridView.h"
-#include "app/World.h"
+#include "app/GridSpan.h"
+#include "app/Layout.h"
 #include "platform/TimerServices.h"
 
 // First-in first-out cells of the breadth-first wavefront, one allocation per queued cell.
@@ -35,8 +35,6 @@ void propagateWavefront(GridView grid, WavefrontQueue& queue, CellIndex goal,
 // Without a goal cell every distance stays -1. Returns the goal cell.
 std::optional<CellIndex> planDistances(GridView grid, ColliderSpan walls, const fk_Vector& start,
                                        const fk_Vector& goal, const PlanningOptions& options = {});
-// The same from a world's walls and balls.
-std::optional<CellIndex> planDistances(GridView grid, World& world);
 
 // ---- The program's planning stage: the core with its console output.
 
@@ -62,7 +60,8 @@ void timeWavefront(GridView grid, WavefrontQueue& queue, std::optional<CellIndex
 
 // The whole planning stage of the start-up on any grid and list of walls, with the balls at
 // `start` and `goal`: occupancy grid, timed wavefront, distance map. Returns the goal cell.
-std::optional<CellIndex> planDistanceMap(GridView grid, WavefrontQueue& queue, ColliderSpan walls,
-                                         const fk_Vector& start, const fk_Vector& goal,
-                                         TimerServices& timer, std::ostream& text, FILE* formatted,
-                                         const PlanningOptions& options = {});
+std::optional<CellIndex> printPlanningStage(GridView grid, WavefrontQueue& queue,
+                                            ColliderSpan walls, const fk_Vector& start,
+                                            const fk_Vector& goal, TimerServices& timer,
+                                            std::ostream& text, FILE* formatted,
+                                            const PlanningOptions& options = {});

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "app/FrameCapture.h"
+#include "app/FrameRateController.h"
 #include "app/FrameUpdate.h"
 #include "kit/fk_Window.h"
-#include "viewer/FrameRateController.h"
 
 // Runs passes at the controller's rate until no window is shown any more. Each pass lets
 // FLTK handle events and draw (skipped frames are not redrawn) and, once the first picture

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GridView.h"
+#include "app/GridSpan.h"
 #include "app/MotionMode.h"
 #include "app/World.h"
 #include "kit/fk_Input.h"
@@ -35,6 +35,6 @@ class FrameUpdate {
     World& world_;
     ConstGridView grid_;
     fk_Input& input_;
-    MotionMode mode_ = MODE_REST;
+    MotionMode mode_ = MotionMode::kRest;
     bool previousEnter_ = false;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/GridGeometry.h"
-#include "app/GridView.h"
+#include "app/GridSpan.h"
 #include "kit/fk_Vector.h"
 
 // The 8 × 8 occupancy grid of 5-unit cells over the floor, with each free cell's number of

@@ -8,7 +8,7 @@
 
 // What the start ball does each pass, as a 32-bit value: 0 rest, 1 seek the goal, 2 descend
 // the distance map.
-enum MotionMode : int32_t { MODE_REST = 0, MODE_SEEK_GOAL = 1, MODE_DESCEND_MAP = 2 };
+enum class MotionMode : int32_t { kRest = 0, kSeekGoal = 1, kDescendMap = 2 };
 
 // One row per mode, in the order Enter steps through them and indexed by the mode's value.
 // Everything that runs, records, draws or reports the modes reads this table, so a new mode
@@ -26,15 +26,16 @@ struct MotionModeRow {
 };
 
 inline constexpr MotionModeRow kMotionModes[] = {
-    {MODE_REST, "rest", "Rest", "rest (mode 0)", 0x777777, 0x444444, nullptr},
-    {MODE_SEEK_GOAL, "seek", "Seek", "seek the goal (mode 1)", 0xe07b00, 0xa35900, seekGoalStep},
-    {MODE_DESCEND_MAP, "descent", "Descend", "descend the distance map (mode 2)", 0x7b3fa8,
+    {MotionMode::kRest, "rest", "Rest", "rest (mode 0)", 0x777777, 0x444444, nullptr},
+    {MotionMode::kSeekGoal, "seek", "Seek", "seek the goal (mode 1)", 0xe07b00, 0xa35900,
+     seekGoalStep},
+    {MotionMode::kDescendMap, "descent", "Descend", "descend the distance map (mode 2)", 0x7b3fa8,
      0x5a2d7c, descendMapStep},
 };
 inline constexpr int32_t kMotionModeCount = int32_t(std::size(kMotionModes));
 
 constexpr const MotionModeRow& motionMode(MotionMode mode) {
-    return kMotionModes[mode];
+    return kMotionModes[int32_t(mode)];
 }
 
 // The mode an Enter press leads to: rest → seek the goal → descend the map → rest.

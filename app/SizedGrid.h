@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GridView.h"
+#include "app/GridSpan.h"
 
 // The cells of a grid whose size is chosen at run time, for tools that plan other layouts.
 class SizedGrid {

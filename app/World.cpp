@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DistanceMap.h"
 #include "kit/fk_Material.h"
 
 namespace {
@@ -77,4 +78,9 @@ void World::build(fk_Scene& scene) {
     goalBall.setSmoothMode(true);
     goalBall.glMoveTo(layout_.goal.x, 0.0, layout_.goal.z);
     scene.entryModel(&goalBall);
+}
+
+std::optional<CellIndex> planDistances(GridView grid, World& world) {
+    return planDistances(grid, world.wallColliders(), world.startBall.getPosition(),
+                         world.goalBall.getPosition(), world.layout().planning);
 }

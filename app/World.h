@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "app/ColliderSpan.h"
 #include "app/GridGeometry.h"
+#include "app/GridSpan.h"
 #include "app/InOrderArray.h"
 #include "app/Layout.h"
 #include "collision/OrientedBox.h"
@@ -48,3 +50,7 @@ class World {
     fk_Model startBall;
     fk_Model goalBall;
 };
+
+// The world's distance map on `grid`: its walls, its balls and its layout's planning options,
+// silently. Returns the goal cell.
+std::optional<CellIndex> planDistances(GridView grid, World& world);

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "app/FrameRateController.h"
 #include "bench/ScheduleReplay.h"
-#include "viewer/FrameRateController.h"
 
 int64_t ControllerRun::nowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -104,8 +104,8 @@ TEST_F(DistanceMapTest, PlanningStageWritesGridTimingAndMapInOrder) {
     SteppingClock clock;
     std::ostringstream text;
     const std::string formatted = fileText([&](FILE* out) {
-        planDistanceMap(map.view(), queue, world.wallColliders(), world.startBall.getPosition(),
-                        world.goalBall.getPosition(), clock, text, out);
+        printPlanningStage(map.view(), queue, world.wallColliders(), world.startBall.getPosition(),
+                           world.goalBall.getPosition(), clock, text, out);
     });
     EXPECT_EQ(text.str(), std::string(kDemoGrid) + "Used time to create the distance map: 3\n");
     EXPECT_EQ(formatted, kDemoMap);
@@ -138,8 +138,8 @@ TEST_F(DistanceMapTest, WithoutAGoalCellEveryDistanceStaysUnset) {
     SteppingClock clock;
     std::ostringstream text;
     FILE* sink = std::tmpfile();
-    planDistanceMap(map.view(), queue, world.wallColliders(), world.startBall.getPosition(),
-                    world.goalBall.getPosition(), clock, text, sink);
+    printPlanningStage(map.view(), queue, world.wallColliders(), world.startBall.getPosition(),
+                       world.goalBall.getPosition(), clock, text, sink);
     std::fclose(sink);
     EXPECT_EQ(text.str().find('G'), std::string::npos);
     for (const GridCell& cell : map.cells) EXPECT_EQ(cell.distance, -1);

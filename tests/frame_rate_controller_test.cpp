@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "app/FrameRateController.h"
 #include "platform/TimerServices.h"
-#include "viewer/FrameRateController.h"
 
 namespace {
 

@@ -26,10 +26,10 @@ class FrameUpdateTest : public DemoPassFixture {
 
 TEST_F(FrameUpdateTest, EnterHeldDownStepsTheModeOnce) {
     for (int i = 0; i < 30; ++i) pass(true);
-    EXPECT_EQ(update.mode(), MODE_SEEK_GOAL);
+    EXPECT_EQ(update.mode(), MotionMode::kSeekGoal);
     pass(false);
     pass(true);
-    EXPECT_EQ(update.mode(), MODE_DESCEND_MAP);
+    EXPECT_EQ(update.mode(), MotionMode::kDescendMap);
 }
 
 // The window reads the keyboard afresh on every query, so Enter can go down between two queries
@@ -55,43 +55,43 @@ TEST_F(FrameUpdateTest, PressArrivingDuringAPassStepsTheModeInTheNext) {
     FrameUpdate keyed{light, trackball, world, map.view(), keys};
     keys.arm();
     keyed.run();  // Enter goes down after this pass has read it up
-    EXPECT_EQ(keyed.mode(), MODE_REST);
+    EXPECT_EQ(keyed.mode(), MotionMode::kRest);
     keyed.run();  // the press is seen now, and not lost
-    EXPECT_EQ(keyed.mode(), MODE_SEEK_GOAL);
+    EXPECT_EQ(keyed.mode(), MotionMode::kSeekGoal);
     keyed.run();  // held: no further step
-    EXPECT_EQ(keyed.mode(), MODE_SEEK_GOAL);
+    EXPECT_EQ(keyed.mode(), MotionMode::kSeekGoal);
 }
 
 TEST_F(FrameUpdateTest, ModesCycleAndRestLeavesTheBallWhereItIs) {
     const fk_Vector start = ball();
     pass(false);
-    EXPECT_EQ(update.mode(), MODE_REST);
+    EXPECT_EQ(update.mode(), MotionMode::kRest);
     EXPECT_TRUE(ball() == start);
 
     pass(true);  // a mode change takes effect in the next pass
-    EXPECT_EQ(update.mode(), MODE_SEEK_GOAL);
+    EXPECT_EQ(update.mode(), MotionMode::kSeekGoal);
     EXPECT_TRUE(ball() == start);
     for (int i = 0; i < 50; ++i) pass(false);
     EXPECT_NEAR((ball() - start).dist(), 5.0, 1e-9);  // 50 steps of 0.1 toward the goal
 
     pass(true);
-    EXPECT_EQ(update.mode(), MODE_DESCEND_MAP);
+    EXPECT_EQ(update.mode(), MotionMode::kDescendMap);
     pass(false);
     pass(true);
-    EXPECT_EQ(update.mode(), MODE_REST);
+    EXPECT_EQ(update.mode(), MotionMode::kRest);
     const fk_Vector stopped = ball();
     for (int i = 0; i < 20; ++i) pass(false);
     EXPECT_TRUE(ball() == stopped);
 
     pass(true);
-    EXPECT_EQ(update.mode(), MODE_SEEK_GOAL);
+    EXPECT_EQ(update.mode(), MotionMode::kSeekGoal);
 }
 
 TEST_F(FrameUpdateTest, DescentFromTheStartEndsInTheGoalCell) {
     pass(true);
     pass(false);
     pass(true);
-    ASSERT_EQ(update.mode(), MODE_DESCEND_MAP);
+    ASSERT_EQ(update.mode(), MotionMode::kDescendMap);
     const fk_Vector afterSeek = ball();
     for (int i = 0; i < 600; ++i) pass(false);
     const fk_Vector p = ball();

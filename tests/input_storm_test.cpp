@@ -132,7 +132,7 @@ TEST_F(InputStormTest, CameraStaysSoundThroughEveryCombinationOfInput) {
             wheel = true;
         }
 
-        const int32_t modeBefore = update.mode();
+        const MotionMode modeBefore = update.mode();
         update.run();
         modeChanges += update.mode() != modeBefore;
 
@@ -144,8 +144,8 @@ TEST_F(InputStormTest, CameraStaysSoundThroughEveryCombinationOfInput) {
             << "after pass " << pass << " of the storm with seed " << seed;
         const fk_Vector ball = world.startBall.getPosition();
         ASSERT_TRUE(finite(ball)) << describe("ball", ball) << " after pass " << pass;
-        ASSERT_GE(update.mode(), MODE_REST);
-        ASSERT_LE(update.mode(), MODE_DESCEND_MAP);
+        ASSERT_GE(update.mode(), MotionMode::kRest);
+        ASSERT_LE(update.mode(), MotionMode::kDescendMap);
     }
 
     // The script reached every button combination, with and without Shift, and the wheel

@@ -256,7 +256,7 @@ TEST_F(LiveExplorerTest, TheSameProblemIsPrintedOnceAndTheBallsGoBackToTheStart)
     display.keys.releaseKey(FK_ENTER);
     write(good);
     settle(explorer);
-    EXPECT_EQ(explorer.stage().mode(), MODE_REST);
+    EXPECT_EQ(explorer.stage().mode(), MotionMode::kRest);
     EXPECT_TRUE(explorer.stage().ball().getPosition() == fk_Vector(-15.0, 0.0, -15.0));
     EXPECT_TRUE(explorer.stage().race().runs().empty());
     EXPECT_EQ(explorer.overlay().problem, "");

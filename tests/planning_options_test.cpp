@@ -62,9 +62,9 @@ TEST(ClearanceTest, TheDescentThatStallsAgainstAWallArrivesWithTheBallsClearance
     for (const auto& stall : stalls) {
         SCOPED_TRACE(stall.name);
         const Planned without(parsed(stall.layout));
-        EXPECT_EQ(without.t.run(MODE_DESCEND_MAP).end, RunEnd::kStopped);
+        EXPECT_EQ(without.t.run(MotionMode::kDescendMap).end, RunEnd::kStopped);
         const Planned with(parsed(std::string(stall.layout) + "[planning]\nclearance = true\n"));
-        EXPECT_EQ(with.t.run(MODE_DESCEND_MAP).end, RunEnd::kGoalCell);
+        EXPECT_EQ(with.t.run(MotionMode::kDescendMap).end, RunEnd::kGoalCell);
     }
 }
 
@@ -123,7 +123,7 @@ TEST(EightNeighboursTest, DiagonalStepsCountOneAndNeverCutABlockedCorner) {
         const Planned p(parsed(head + c.walls));
         EXPECT_EQ(p.map(), c.map);
         // The descent follows the map into the goal cell.
-        EXPECT_EQ(p.t.run(MODE_DESCEND_MAP).end, RunEnd::kGoalCell);
+        EXPECT_EQ(p.t.run(MotionMode::kDescendMap).end, RunEnd::kGoalCell);
     }
 }
 

@@ -63,8 +63,8 @@ std::string textNear(const std::string& svg, PlotPoint p) {
 
 TEST_F(TrajectoryPlotTest, PathsAndWallsComeFromTheDemosWorld) {
     const Trajectories& t = *recorded;
-    const std::vector<fk_Vector>& descent = t.run(MODE_DESCEND_MAP).path;
-    const std::vector<fk_Vector>& seek = t.run(MODE_SEEK_GOAL).path;
+    const std::vector<fk_Vector>& descent = t.run(MotionMode::kDescendMap).path;
+    const std::vector<fk_Vector>& seek = t.run(MotionMode::kSeekGoal).path;
 
     // The descent stops at the first pass that enters the goal cell, as the motion code runs it.
     fk_Scene scene;
@@ -116,8 +116,8 @@ TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
     struct Path {
         const char* id;
         const std::vector<fk_Vector>& recorded;
-    } paths[] = {{"seek-path", t.run(MODE_SEEK_GOAL).path},
-                 {"descent-path", t.run(MODE_DESCEND_MAP).path}};
+    } paths[] = {{"seek-path", t.run(MotionMode::kSeekGoal).path},
+                 {"descent-path", t.run(MotionMode::kDescendMap).path}};
     for (const Path& path : paths) {
         const std::vector<PlotPoint> drawn = polylinePoints(svg, path.id);
         ASSERT_EQ(drawn.size(), path.recorded.size()) << path.id;
@@ -147,10 +147,12 @@ TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
     EXPECT_EQ(textNear(svg, plotPoint(cellCenter(7, 0))), "11");
     EXPECT_EQ(textNear(svg, plotPoint(cellCenter(0, 7))), "7");
 
-    EXPECT_NE(svg.find("Seek: " + std::to_string(t.run(MODE_SEEK_GOAL).passes()) + " passes"),
-              std::string::npos);
-    EXPECT_NE(svg.find("Descend: " + std::to_string(t.run(MODE_DESCEND_MAP).passes()) + " passes"),
-              std::string::npos);
+    EXPECT_NE(
+        svg.find("Seek: " + std::to_string(t.run(MotionMode::kSeekGoal).passes()) + " passes"),
+        std::string::npos);
+    EXPECT_NE(
+        svg.find("Descend: " + std::to_string(t.run(MotionMode::kDescendMap).passes()) + " passes"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/FrameRateController.h"
 #include "platform/WindowsTimerServices.h"
-#include "viewer/FrameRateController.h"
 
 namespace {
 

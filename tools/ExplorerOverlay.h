@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/GridView.h"
+#include "app/GridSpan.h"
 #include "kit/fk_Model.h"
 
 // What the live view draws over its 3D picture, kept up to date by the pass: the distance

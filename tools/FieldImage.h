@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/GridView.h"
+#include "app/GridSpan.h"
 
 // Which layers of the planned field the live view lays on the floor.
 struct FieldLayers {

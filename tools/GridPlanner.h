@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ColliderSpan.h"
-#include "app/GridView.h"
+#include "app/GridSpan.h"
 #include "app/Layout.h"
 #include "kit/fk_Vector.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/FrameLoop.h"
+#include "app/FrameRateController.h"
 #include "app/WindowClose.h"
 #include "platform/TimerServices.h"
 #include "tools/ExplorerWindow.h"
@@ -13,7 +14,6 @@
 #include "tools/LayoutExplorer.h"
 #include "tools/LayoutReader.h"
 #include "tools/LiveExplorer.h"
-#include "viewer/FrameRateController.h"
 
 namespace {
 

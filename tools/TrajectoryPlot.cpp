@@ -328,7 +328,7 @@ std::string hex(uint32_t rgb) {
 // Where each mode's end label sits below its mark: the seek's between the path and the wall it
 // is pressed against.
 double labelDrop(MotionMode mode) {
-    return mode == MODE_SEEK_GOAL ? 20 : 26;
+    return mode == MotionMode::kSeekGoal ? 20 : 26;
 }
 
 // Every path with its end marked, then the floor's frame over them.
@@ -404,8 +404,7 @@ void legend(std::ostream& out, const Trajectories& t) {
         out << "<rect x=\"" << num(column[1] + 5) << "\" y=\"" << num(kLegendTop + 112 - 17)
             << "\" width=\"24\" height=\"24\" fill=\"" << kFloorColour << "\"/>\n";
         hatch(out, column[1] + 5, kLegendTop + 112 - 17, 24, kBandColour);
-        text(out, column[1] + 46, kLegendTop + 112, "kept clear of the walls",
-             itemStyle);
+        text(out, column[1] + 46, kLegendTop + 112, "kept clear of the walls", itemStyle);
     }
     if (small) {
         boxItem(column[1], kLegendTop + 84, true, "blocked cell (centre in a wall)");

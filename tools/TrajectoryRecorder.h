@@ -20,7 +20,7 @@ enum class RunEnd {
 
 // One moving mode's run from the start.
 struct RecordedRun {
-    MotionMode mode = MODE_REST;
+    MotionMode mode = MotionMode::kRest;
     // The start position and then the position after every pass, so one point more than the
     // passes run.
     std::vector<fk_Vector> path;

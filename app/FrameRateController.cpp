@@ -1,4 +1,4 @@
-#include "viewer/FrameRateController.h"
+#include "app/FrameRateController.h"
 
 #include <cassert>
 
