@@ -25,7 +25,7 @@ std::string fileName(const std::string& path) {
 }  // namespace
 
 int runLiveView(const std::string& path, std::ostream& text, FILE* formatted, std::ostream& errors,
-                const LivePassProbe& probe) {
+                const LivePassProbe& probe, FrameCapture* capture) {
     // Watching first: a change made while the file is read is then not missed.
     const std::unique_ptr<FileWatch> watch = watchFile(path);
     Layout layout;
@@ -48,15 +48,19 @@ int runLiveView(const std::string& path, std::ostream& text, FILE* formatted, st
     top.show();
     view.show();
     if (!probe) {
-        runFrameLoop(top, view, pacer, [&explorer] { explorer.pass(); });
+        runFrameLoop(
+            top, view, pacer, [&explorer] { explorer.pass(); }, capture);
         return kExitDone;
     }
-    runFrameLoop(top, view, pacer, [&] {
-        const auto t0 = std::chrono::steady_clock::now();
-        explorer.pass();
-        const auto t1 = std::chrono::steady_clock::now();
-        probe(explorer, pacer.shouldDraw(),
-              std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count());
-    });
+    runFrameLoop(
+        top, view, pacer,
+        [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            explorer.pass();
+            const auto t1 = std::chrono::steady_clock::now();
+            probe(explorer, pacer.shouldDraw(),
+                  std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count());
+        },
+        capture);
     return kExitDone;
 }

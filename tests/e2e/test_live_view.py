@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from harness import (TIMEOUT_S, TRAVEL_S, DemoSession, binary_from_argv, wait_until,
+from harness import (TIMEOUT_S, TRAVEL_S, DemoSession, Image, binary_from_argv, wait_until,
                      world_to_pixel)
 
 # On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
@@ -104,6 +104,17 @@ class LiveView(unittest.TestCase):
             view.check_running()
             view.close()
             self.assertEqual(view.wait_exit(), 0)
+
+    def test_capture_takes_the_views_picture_and_ends_with_exit_code_0(self):
+        self.save_in_place(HEAD + WALL_AT["right"])
+        picture = os.path.join(self.folder, "view.ppm")
+        with DemoSession(BINARY, "live-view-capture",
+                         args=["--view", self.layout, "--capture", picture, "--after", "30"]) as view:
+            self.assertEqual(view.wait_exit(), 0)
+        with open(picture, "rb") as f:
+            image = Image(f.read())
+        self.assertEqual(image.kind(*world_to_pixel(*CENTRE["right"])), "red")
+        self.assertNotEqual(image.kind(*world_to_pixel(*CENTRE["left"])), "red")
 
     def test_the_race_ends_each_ball_as_the_headless_run_does(self):
         examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
