@@ -11,11 +11,11 @@ double squared(double x) {
     return x * x;
 }
 
+}  // namespace
+
 bool onBall(FloorPoint ball, FloorPoint p) {
     return squared(p.x - ball.x) + squared(p.z - ball.z) <= squared(LayoutEditor::kBallRadius);
 }
-
-}  // namespace
 
 bool onWall(const LayoutWall& wall, FloorPoint p) {
     // Into the wall's own frame: a turn of a counter-clockwise seen from above (from +y)

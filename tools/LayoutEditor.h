@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/Layout.h"
+#include "app/World.h"
 #include "tools/EditHistory.h"
 
 // What a user does to a layout with the mouse and keys, in floor coordinates and free of any
@@ -14,7 +15,7 @@ class LayoutEditor {
   public:
     enum class Grabbed { kNothing, kStart, kGoal, kWall };
 
-    static constexpr double kBallRadius = 2.0;  // what can be grabbed of a ball
+    static constexpr double kBallRadius = World::kBallRadius;  // what can be grabbed of a ball
     static constexpr double kMinWallLength = 0.5;
 
     explicit LayoutEditor(const Layout& layout) : history_(layout) {}
@@ -62,6 +63,9 @@ class LayoutEditor {
     Grabbed grabbed_ = Grabbed::kNothing;
     FloorPoint grabOffset_;  // from the pointer to the grabbed thing's centre
 };
+
+// True when floor point p lies on the ball at `ball` seen from above, its rim included.
+bool onBall(FloorPoint ball, FloorPoint p);
 
 // True when floor point p lies on the wall's floor print, its faces included.
 bool onWall(const LayoutWall& wall, FloorPoint p);

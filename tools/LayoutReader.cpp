@@ -25,10 +25,6 @@ struct Refusal {
     throw Refusal{at.begin, std::move(message)};
 }
 
-std::string written(double v) {
-    return writtenNumber(v);
-}
-
 const char* kindOf(const toml::node& node) {
     switch (node.type()) {
         case toml::node_type::table:
@@ -61,7 +57,7 @@ double number(const toml::node& node, const std::string& name, const char* expec
     }
     const double v = node.value<double>().value_or(0.0);
     if (!std::isfinite(v)) {
-        refuse(node.source(), name + " must be a finite number, found " + written(v));
+        refuse(node.source(), name + " must be a finite number, found " + writtenNumber(v));
     }
     return v;
 }
@@ -116,9 +112,10 @@ FloorPoint floorPoint(const toml::table& root, const char* name, const Layout& l
     const GridGeometry grid{layout.cells, layout.cellSize};
     const CellIndex cell = grid.cellAt({p.x, 0.0, p.z});
     if (!(std::fabs(p.x) < half && std::fabs(p.z) < half) || !grid.contains(cell.i, cell.j)) {
-        refuse(node->source(), std::string(name) + " (" + written(p.x) + ", " + written(p.z) +
-                                   ") is off the floor; expected x and z between " +
-                                   written(-half) + " and " + written(half) + ", exclusive");
+        refuse(node->source(),
+               std::string(name) + " (" + writtenNumber(p.x) + ", " + writtenNumber(p.z) +
+                   ") is off the floor; expected x and z between " + writtenNumber(-half) +
+                   " and " + writtenNumber(half) + ", exclusive");
     }
     return p;
 }
@@ -146,9 +143,10 @@ void readGrid(const toml::node& node, Layout& layout) {
         const double s = number(*size, "grid.cell_size", "a number");
         if (!(s > 0.0 && s <= Layout::kMaxCellSize)) {
             refuse(size->source(),
-                   "grid.cell_size must be above 0 and at most " + written(Layout::kMaxCellSize) +
+                   "grid.cell_size must be above 0 and at most " +
+                       writtenNumber(Layout::kMaxCellSize) +
                        " (a wider cell takes the ball over 1000 passes to cross), found " +
-                       written(s));
+                       writtenNumber(s));
         }
         layout.cellSize = s;
     }
@@ -168,7 +166,7 @@ void readPlanning(const toml::node& node, Layout& layout) {
         const std::string wanted =
             "planning.clearance must be true (the ball's radius), false or "
             "a number of world units from 0 to " +
-            written(Layout::kMaxCellSize);
+            writtenNumber(Layout::kMaxCellSize);
         if (const std::optional<bool> b = clearance->value_exact<bool>()) {
             options.clearance = *b ? World::kBallRadius : 0.0;
             options.clearanceIsBallRadius = *b;
@@ -177,7 +175,7 @@ void readPlanning(const toml::node& node, Layout& layout) {
         } else {
             const double c = number(*clearance, "planning.clearance", "a number");
             if (!(c >= 0.0 && c <= Layout::kMaxCellSize)) {
-                refuse(clearance->source(), wanted + ", found " + written(c));
+                refuse(clearance->source(), wanted + ", found " + writtenNumber(c));
             }
             options.clearance = c;
         }
@@ -211,7 +209,8 @@ LayoutWall readWall(const toml::node& node) {
     pair(*size, "wall.size", "[along x, along z]", wall.lengthX, wall.lengthZ);
     if (!(wall.lengthX > 0.0 && wall.lengthZ > 0.0)) {
         refuse(size->source(), "wall.size must be above 0 along x and z, found [" +
-                                   written(wall.lengthX) + ", " + written(wall.lengthZ) + "]");
+                                   writtenNumber(wall.lengthX) + ", " +
+                                   writtenNumber(wall.lengthZ) + "]");
     }
     if (const toml::node* turn = table->get("turn")) {
         wall.turnDegrees = number(*turn, "wall.turn", "a number of degrees");

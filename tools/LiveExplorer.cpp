@@ -20,10 +20,6 @@ std::optional<std::string> bytesOf(const std::string& path) {
     return bytes;
 }
 
-bool onBall(FloorPoint ball, FloorPoint p) {
-    return std::hypot(p.x - ball.x, p.z - ball.z) <= LayoutEditor::kBallRadius;
-}
-
 }  // namespace
 
 LiveExplorer::LiveExplorer(std::string path, const Layout& layout, ExplorerDisplay& display,
