@@ -12,7 +12,7 @@
 # Also prepares the Wine prefix the target's tests run in (wineprefix/ in its folder): a 64-bit
 # one, and a 32-bit one made by 32-bit Wine, which runs under qemu's emulation where the kernel
 # runs no 32-bit programs (scripts/enable-i386.sh). The Wine tests compare the programs'
-# pictures with the Linux build's demo: $LINUX_DEMO, or build/app/planning_demo.
+# pictures and reports with the Linux build's, in $LINUX_BUILD_DIR or build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -23,6 +23,7 @@ if [ -z "$source" ] || [ ! -f "$source" ]; then
   exit 2
 fi
 source=$(cd "$(dirname "$source")" && pwd)/$(basename "$source")
+linux=${LINUX_BUILD_DIR:-$root/build}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(64 32)
 for target in "${targets[@]}"; do
@@ -119,7 +120,8 @@ build_target() {
   cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DWINDOWS_DEPS_PREFIXES="$out/fltk/install;$out/googletest/install" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" -DWINE_EMULATED=$emulated \
-        -DLINUX_PLANNING_DEMO="${LINUX_DEMO:-$root/build/app/planning_demo}" >/dev/null
+        -DLINUX_PLANNING_DEMO="$linux/app/planning_demo" \
+        -DLINUX_LAYOUT_EXPLORER="$linux/tools/layout_explorer" >/dev/null
   cmake --build "$out" -j2
 }
 

@@ -111,13 +111,19 @@ class WindowsBuildUnderWine(unittest.TestCase):
     def capture_under_wine(self, name, after, drive=lambda demo: None):
         """Runs the demo under Wine with a capture after `after` updates, lets drive(demo) give
         input once the window is up, and returns the picture; the run must end by itself with
-        exit code 0."""
+        exit code 0, its console output as the Linux build's."""
         path = os.path.join(self.folder, name + ".ppm")
         with WineSession(name, ["--capture", path, "--after", str(after)]) as demo:
             demo.wait_for_window()
             drive(demo)
             self.assertEqual(demo.wait_exit(CAPTURE_TIMEOUT_S), 0)
+            self.assert_console_as_linux(demo.output("stdout"))
             return read_ppm(path)
+
+    def assert_console_as_linux(self, out):
+        self.assertIn(CRLF, out, "Windows console output ends its lines with CR LF")
+        self.assertIsNotNone(expected_output().fullmatch(out.replace(CRLF, b"\n")),
+                             "unexpected stdout:\n" + repr(out))
 
     def quiet_capture(self, after):
         if after not in self.quiet:
@@ -132,10 +138,7 @@ class WindowsBuildUnderWine(unittest.TestCase):
             self.assertGreaterEqual(geometry.height, SIZE_PX)
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
-            out = demo.output("stdout")
-            self.assertIn(CRLF, out, "Windows console output ends its lines with CR LF")
-            self.assertIsNotNone(expected_output().fullmatch(out.replace(CRLF, b"\n")),
-                                 "unexpected stdout:\n" + repr(out))
+            self.assert_console_as_linux(demo.output("stdout"))
 
     def test_survives_keys_drag_and_wheel(self):
         with WineSession("wine-input") as demo:
