@@ -93,10 +93,11 @@ build_target() {
   # The tests run the programs under Wine in a prefix of the target's own, run by the Wine
   # loader of the target's width (Debian's `wine` would start even 64-bit programs through the
   # 32-bit one). Its first set-up is the slow part, so it is made once and kept.
-  # QEMU_RESERVED_VA matters only where 32-bit Wine is emulated.
+  # QEMU_RESERVED_VA matters only where 32-bit Wine is emulated. No desktop menu entries are
+  # made (winemenubuilder): emulated, that alone takes a minute of each prefix start.
   local prefix=$out/wineprefix
   local wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
-                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d")
   # A stamp marks a prefix whose set-up ran to its end.
   if [ ! -f "$prefix/.prepared" ]; then
     echo "== Wine prefix for $label"
