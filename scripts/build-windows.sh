@@ -97,7 +97,7 @@ build_target() {
   # made (winemenubuilder): emulated, that alone takes a minute of each prefix start.
   local prefix=$out/wineprefix
   local wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
-                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d")
+                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
   # A stamp marks a prefix whose set-up ran to its end.
   if [ ! -f "$prefix/.prepared" ]; then
     echo "== Wine prefix for $label"
