@@ -76,6 +76,36 @@ build_target() {
   fi
   mkdir -p "$out"
 
+  # The tests run the programs under Wine in a prefix of the target's own, run by the Wine
+  # loader of the target's width (Debian's `wine` would start even 64-bit programs through the
+  # 32-bit one). Its first set-up is the slow part, so it is made once and kept.
+  # QEMU_RESERVED_VA matters only where 32-bit Wine is emulated. No desktop menu entries are
+  # made (winemenubuilder): emulated, that alone takes a minute of each prefix start.
+  local prefix=$out/wineprefix
+  local wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
+                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
+  # A stamp marks a prefix whose set-up ran to its end. The set-up runs while the target
+  # builds: where 32-bit Wine is emulated it takes several minutes, mostly on one core.
+  local prefix_job=""
+  if [ ! -f "$prefix/.prepared" ]; then
+    echo "== Wine prefix for $label, made while the target builds"
+    rm -rf "$prefix"
+    # Under emulation the command that starts wineboot may return before it is done, and not
+    # always with 0: the set-up has ended when every process of the prefix has, and it worked
+    # when Windows' system folder is there.
+    (
+      env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 || true
+      env "${wine_env[@]}" wineserver -w || true
+      if [ ! -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
+        echo "build-windows.sh: Wine could not prepare $prefix:" >&2
+        tail -20 "$out/wineboot.log" >&2
+        exit 1
+      fi
+      touch "$prefix/.prepared"
+    ) &
+    prefix_job=$!
+  fi
+
   local fltk_sum
   fltk_sum=$(sha256sum "$source" | cut -d' ' -f1)
   if [ "$(cat "$out/fltk/install/.built-from" 2>/dev/null)" != "$fltk_sum" ]; then
@@ -90,31 +120,6 @@ build_target() {
   build_dependency googletest "$(dpkg-query -W -f='${Version}' googletest)" /usr/src/googletest \
     -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 
-  # The tests run the programs under Wine in a prefix of the target's own, run by the Wine
-  # loader of the target's width (Debian's `wine` would start even 64-bit programs through the
-  # 32-bit one). Its first set-up is the slow part, so it is made once and kept.
-  # QEMU_RESERVED_VA matters only where 32-bit Wine is emulated. No desktop menu entries are
-  # made (winemenubuilder): emulated, that alone takes a minute of each prefix start.
-  local prefix=$out/wineprefix
-  local wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
-                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
-  # A stamp marks a prefix whose set-up ran to its end.
-  if [ ! -f "$prefix/.prepared" ]; then
-    echo "== Wine prefix for $label"
-    rm -rf "$prefix"
-    # Under emulation the command that starts wineboot may return before it is done, and not
-    # always with 0: the set-up has ended when every process of the prefix has, and it worked
-    # when Windows' system folder is there.
-    env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 || true
-    env "${wine_env[@]}" wineserver -w || true
-    if [ ! -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
-      echo "build-windows.sh: Wine could not prepare $prefix:" >&2
-      tail -20 "$out/wineboot.log" >&2
-      exit 1
-    fi
-    touch "$prefix/.prepared"
-  fi
-
   echo "== the demo for $label"
   local emulator
   emulator=$(IFS=';'; echo "env;${wine_env[*]};$loader")
@@ -124,6 +129,10 @@ build_target() {
         -DLINUX_PLANNING_DEMO="$linux/app/planning_demo" \
         -DLINUX_LAYOUT_EXPLORER="$linux/tools/layout_explorer" >/dev/null
   cmake --build "$out" -j2
+  if [ -n "$prefix_job" ]; then
+    wait "$prefix_job"
+    echo "== Wine prefix for $label: ready"
+  fi
 }
 
 for target in "${targets[@]}"; do
