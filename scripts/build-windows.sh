@@ -91,10 +91,15 @@ build_target() {
     echo "== Wine prefix for $label, made while the target builds"
     rm -rf "$prefix"
     # Under emulation the command that starts wineboot may return before it is done, and not
-    # always with 0: the set-up has ended when every process of the prefix has, and it worked
-    # when Windows' system folder is there.
+    # always with 0. Once Wine has said that the configuration is updated, the set-up is done,
+    # and the desktop and device processes it left, which may idle for many minutes, are ended;
+    # otherwise it has ended when every process of the prefix has. It worked when Windows'
+    # system folder is there.
     (
       env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 || true
+      if grep -q "has been updated" "$out/wineboot.log"; then
+        env "${wine_env[@]}" wineserver -k || true
+      fi
       env "${wine_env[@]}" wineserver -w || true
       if [ ! -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
         echo "build-windows.sh: Wine could not prepare $prefix:" >&2
