@@ -6,14 +6,14 @@
 #include <iostream>
 #include <optional>
 
-#include "app/DemoScene.h"
+#include "world/DemoScene.h"
 #include "app/DemoWindow.h"
-#include "app/DistanceMap.h"
-#include "app/FrameCapture.h"
-#include "app/FrameLoop.h"
-#include "app/FrameUpdate.h"
-#include "app/GridMap.h"
-#include "app/WindowClose.h"
+#include "planning/DistanceMap.h"
+#include "loop/FrameCapture.h"
+#include "loop/FrameLoop.h"
+#include "motion/FrameUpdate.h"
+#include "planning/GridMap.h"
+#include "loop/WindowClose.h"
 #include "platform/TimerServices.h"
 
 // The program from its set-up to its tear-down: the windows and the scene, the planning stage

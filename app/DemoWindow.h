@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FrameRateController.h"
+#include "loop/FrameRateController.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
 #include "kit/fk_Window.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/DemoProgram.h"
-#include "app/RunGuarded.h"
+#include "loop/RunGuarded.h"
 
 int main(int argc, char** argv) {
     std::optional<FrameCapture> capture;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "app/FrameRateController.h"
+#include "loop/FrameRateController.h"
 #include "bench/ScheduleReplay.h"
 
 int64_t ControllerRun::nowNanos() {

@@ -16,12 +16,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/DemoScene.h"
+#include "world/DemoScene.h"
 #include "app/DemoWindow.h"
-#include "app/DistanceMap.h"
-#include "app/FrameLoop.h"
-#include "app/FrameUpdate.h"
-#include "app/GridMap.h"
+#include "planning/DistanceMap.h"
+#include "loop/FrameLoop.h"
+#include "motion/FrameUpdate.h"
+#include "planning/GridMap.h"
 #include "bench/Percentile.h"
 #include "bench/UnpacedDrawing.h"
 #include "kit/fk_Window.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/Percentile.h"
-#include "tools/LiveExplorer.h"
-#include "tools/LiveView.h"
+#include "explorer/live_pass/LiveExplorer.h"
+#include "explorer/live_window/LiveView.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

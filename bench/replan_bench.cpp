@@ -21,12 +21,12 @@
 #include <random>
 #include <vector>
 
-#include "app/DistanceMap.h"
-#include "app/SizedGrid.h"
-#include "app/World.h"
+#include "planning/DistanceMap.h"
+#include "planning/SizedGrid.h"
+#include "world/World.h"
 #include "bench/Percentile.h"
 #include "kit/fk_Material.h"
-#include "tools/GridPlanner.h"
+#include "planning/GridPlanner.h"
 
 namespace {
 

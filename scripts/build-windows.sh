@@ -132,7 +132,7 @@ build_target() {
         -DWINDOWS_DEPS_PREFIXES="$out/fltk/install;$out/googletest/install" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" -DWINE_EMULATED=$emulated \
         -DLINUX_PLANNING_DEMO="$linux/app/planning_demo" \
-        -DLINUX_LAYOUT_EXPLORER="$linux/tools/layout_explorer" >/dev/null
+        -DLINUX_LAYOUT_EXPLORER="$linux/explorer/layout_explorer" >/dev/null
   cmake --build "$out" -j2
   if [ -n "$prefix_job" ]; then
     wait "$prefix_job"

@@ -8,7 +8,7 @@ images=$root/docs/images
 
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j2 --target trajectory_plot
-"$build/tools/trajectory_plot" "$images/trajectories.svg"
+"$build/explorer/trajectory_plot" "$images/trajectories.svg"
 # Without the date chunks the PNG only changes when the picture does.
 convert "$images/trajectories.svg" -depth 8 -define png:exclude-chunk=date,time \
   "$images/trajectories.png"

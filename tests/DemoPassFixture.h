@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DemoScene.h"
-#include "app/DistanceMap.h"
-#include "app/FrameUpdate.h"
-#include "app/GridMap.h"
+#include "world/DemoScene.h"
+#include "planning/DistanceMap.h"
+#include "motion/FrameUpdate.h"
+#include "planning/GridMap.h"
 #include "tests/ScriptedInput.h"
 #include "viewer/TrackballCamera.h"
 

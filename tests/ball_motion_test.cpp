@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "app/BallMotion.h"
-#include "app/DistanceMap.h"
-#include "app/GridMap.h"
-#include "app/MotionMode.h"
-#include "app/World.h"
+#include "motion/BallMotion.h"
+#include "planning/DistanceMap.h"
+#include "planning/GridMap.h"
+#include "motion/MotionMode.h"
+#include "world/World.h"
 #include "kit/fk_Error.h"
 #include "kit/fk_Material.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CaptureOptions.h"
+#include "loop/CaptureOptions.h"
 
 namespace {
 

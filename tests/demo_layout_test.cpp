@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Layout.h"
-#include "tools/LayoutReader.h"
+#include "planning/Layout.h"
+#include "explorer/layout_document/LayoutReader.h"
 
 namespace {
 

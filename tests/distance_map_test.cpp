@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/DistanceMap.h"
-#include "app/GridMap.h"
-#include "app/World.h"
+#include "planning/DistanceMap.h"
+#include "planning/GridMap.h"
+#include "world/World.h"
 #include "kit/fk_Material.h"
 #include "tests/FileText.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "tools/InotifyWatch.h"
-#include "tools/PollingWatch.h"
+#include "explorer/live_pass/InotifyWatch.h"
+#include "explorer/live_pass/PollingWatch.h"
 
 namespace {
 

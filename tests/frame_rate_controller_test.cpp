@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/FrameRateController.h"
+#include "loop/FrameRateController.h"
 #include "platform/TimerServices.h"
 
 namespace {

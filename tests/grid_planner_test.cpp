@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/BallMotion.h"
-#include "app/DistanceMap.h"
-#include "app/SizedGrid.h"
-#include "app/World.h"
+#include "motion/BallMotion.h"
+#include "planning/DistanceMap.h"
+#include "planning/SizedGrid.h"
+#include "world/World.h"
 #include "kit/fk_Material.h"
-#include "tools/GridPlanner.h"
+#include "planning/GridPlanner.h"
 
 namespace {
 

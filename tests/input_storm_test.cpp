@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/DistanceMap.h"
-#include "app/FrameUpdate.h"
+#include "planning/DistanceMap.h"
+#include "motion/FrameUpdate.h"
 #include "kit/fk_Material.h"
 #include "tests/DemoPassFixture.h"
 #include "tests/ScriptedInput.h"

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "tools/EditHistory.h"
-#include "tools/LayoutEditor.h"
-#include "tools/LayoutFile.h"
-#include "tools/LayoutReader.h"
-#include "tools/LayoutWriter.h"
+#include "explorer/layout_document/EditHistory.h"
+#include "explorer/layout_document/LayoutEditor.h"
+#include "explorer/layout_document/LayoutFile.h"
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/layout_document/LayoutWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/LayoutExplorer.h"
+#include "explorer/plan_report/LayoutExplorer.h"
 
 namespace {
 

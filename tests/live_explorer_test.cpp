@@ -18,15 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/DemoScene.h"
+#include "world/DemoScene.h"
 #include "kit/fk_Material.h"
 #include "tests/ScriptedInput.h"
-#include "tools/FieldImage.h"
-#include "tools/FloorCast.h"
-#include "tools/LayoutReader.h"
-#include "tools/LiveExplorer.h"
-#include "tools/RunReport.h"
-#include "tools/TrajectoryRecorder.h"
+#include "explorer/live_pass/FieldImage.h"
+#include "explorer/live_pass/FloorCast.h"
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/live_pass/LiveExplorer.h"
+#include "explorer/plan_report/RunReport.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
 
 namespace {
 

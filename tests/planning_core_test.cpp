@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BallMotion.h"
-#include "app/DistanceMap.h"
-#include "app/SizedGrid.h"
+#include "motion/BallMotion.h"
+#include "planning/DistanceMap.h"
+#include "planning/SizedGrid.h"
 #include "tests/FileText.h"
 
 namespace {

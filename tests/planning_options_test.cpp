@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/DemoScene.h"
-#include "app/DistanceMap.h"
+#include "world/DemoScene.h"
+#include "planning/DistanceMap.h"
 #include "tests/FileText.h"
-#include "tools/LayoutPlan.h"
-#include "tools/LayoutReader.h"
-#include "tools/TrajectoryPlot.h"
-#include "tools/TrajectoryRecorder.h"
+#include "explorer/plan_report/LayoutPlan.h"
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/trajectory/TrajectoryPlot.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/DemoProgram.h"
-#include "app/RunGuarded.h"
+#include "loop/RunGuarded.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BallMotion.h"
-#include "app/DistanceMap.h"
+#include "motion/BallMotion.h"
+#include "planning/DistanceMap.h"
 #include "kit/fk_Material.h"
-#include "tools/TrajectoryPlot.h"
-#include "tools/TrajectoryRecorder.h"
+#include "explorer/trajectory/TrajectoryPlot.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
 
 namespace {
 

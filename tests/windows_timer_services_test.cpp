@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/FrameRateController.h"
+#include "loop/FrameRateController.h"
 #include "platform/WindowsTimerServices.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The world built from a layout: walls where the layout puts them, shapes shared by walls of
 // one size, and the objects built and destroyed in the order the program relies on.
 
-#include "app/World.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/InOrderArray.h"
-#include "app/Layout.h"
+#include "world/InOrderArray.h"
+#include "planning/Layout.h"
 #include "kit/fk_Material.h"
 #include "kit/fk_Scene.h"
 

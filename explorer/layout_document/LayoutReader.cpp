@@ -1,0 +1,291 @@
+#include "explorer/layout_document/LayoutReader.h"
+
+#include <toml++/toml.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "planning/GridGeometry.h"
+#include "world/World.h"
+#include "explorer/layout_document/WrittenNumber.h"
+
+namespace {
+
+// The first fault found, thrown from deep in the checks to the one place that reports it.
+struct Refusal {
+    toml::source_position where;
+    std::string message;
+};
+
+[[noreturn]] void refuse(const toml::source_region& at, std::string message) {
+    throw Refusal{at.begin, std::move(message)};
+}
+
+const char* kindOf(const toml::node& node) {
+    switch (node.type()) {
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "a list";
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "a whole number";
+        case toml::node_type::floating_point:
+            return "a decimal number";
+        case toml::node_type::boolean:
+            return "a boolean";
+        case toml::node_type::date:
+            return "a date";
+        case toml::node_type::time:
+            return "a time";
+        case toml::node_type::date_time:
+            return "a date-time";
+        default:
+            return "nothing";
+    }
+}
+
+// A finite number, whole or not; `name` is the key as the user sees it ("wall.turn").
+double number(const toml::node& node, const std::string& name, const char* expected) {
+    if (!node.is_number()) {
+        refuse(node.source(), name + " must be " + expected + ", found " + kindOf(node));
+    }
+    const double v = node.value<double>().value_or(0.0);
+    if (!std::isfinite(v)) {
+        refuse(node.source(), name + " must be a finite number, found " + writtenNumber(v));
+    }
+    return v;
+}
+
+// Two finite numbers, [a, b].
+void pair(const toml::node& node, const std::string& name, const char* expected, double& a,
+          double& b) {
+    const std::string wanted = name + " must be two numbers " + expected;
+    const toml::array* list = node.as_array();
+    if (!list) refuse(node.source(), wanted + ", found " + kindOf(node));
+    if (list->size() != 2) {
+        refuse(node.source(), wanted + ", found " + std::to_string(list->size()) + " items");
+    }
+    for (const toml::node& item : *list) {
+        if (!item.is_number()) refuse(item.source(), wanted + ", found " + kindOf(item));
+    }
+    a = number(*list->get(0), name, "a number");
+    b = number(*list->get(1), name, "a number");
+}
+
+// A typo must not pass for a default: every key of a table must be one the layout knows.
+void onlyKnownKeys(const toml::table& table, const std::string& where,
+                   std::initializer_list<const char*> known, const char* listed) {
+    for (const auto& [key, value] : table) {
+        bool found = false;
+        for (const char* k : known) found = found || key.str() == k;
+        if (!found) {
+            refuse(key.source(), "unknown key \"" + std::string(key.str()) + "\" in " + where +
+                                     "; expected " + listed);
+        }
+    }
+}
+
+// The position a missing key would be reported at: the table's header, else the file's top.
+toml::source_region headerOf(const toml::table& table) {
+    toml::source_region at = table.source();
+    if (at.begin.line == 0) at.begin = {1, 1};
+    return at;
+}
+
+FloorPoint floorPoint(const toml::table& root, const char* name, const Layout& layout) {
+    const toml::node* node = root.get(name);
+    if (!node) {
+        refuse(headerOf(root),
+               std::string("the layout has no ") + name + "; expected " + name + " = [x, z]");
+    }
+    FloorPoint p;
+    pair(*node, name, "[x, z]", p.x, p.z);
+    const double half = layout.halfFloor();
+    // The cell as the motion code finds it: a point a rounding error short of the far edge
+    // lands on no cell, so it counts as off the floor too.
+    const GridGeometry grid{layout.cells, layout.cellSize};
+    const CellIndex cell = grid.cellAt({p.x, 0.0, p.z});
+    if (!(std::fabs(p.x) < half && std::fabs(p.z) < half) || !grid.contains(cell.i, cell.j)) {
+        refuse(node->source(),
+               std::string(name) + " (" + writtenNumber(p.x) + ", " + writtenNumber(p.z) +
+                   ") is off the floor; expected x and z between " + writtenNumber(-half) +
+                   " and " + writtenNumber(half) + ", exclusive");
+    }
+    return p;
+}
+
+void readGrid(const toml::node& node, Layout& layout) {
+    const toml::table* grid = node.as_table();
+    if (!grid) {
+        refuse(node.source(),
+               std::string("grid must be a table [grid] of cells and cell_size, found ") +
+                   kindOf(node));
+    }
+    onlyKnownKeys(*grid, "[grid]", {"cells", "cell_size"}, "cells or cell_size");
+    if (const toml::node* cells = grid->get("cells")) {
+        const std::string range = "grid.cells must be a whole number from 1 to " +
+                                  std::to_string(Layout::kMaxCells) +
+                                  " (the most that is re-planned within one pass)";
+        const std::optional<int64_t> n = cells->value_exact<int64_t>();
+        if (!n) refuse(cells->source(), range + ", found " + kindOf(*cells));
+        if (*n < 1 || *n > Layout::kMaxCells) {
+            refuse(cells->source(), range + ", found " + std::to_string(*n));
+        }
+        layout.cells = int32_t(*n);
+    }
+    if (const toml::node* size = grid->get("cell_size")) {
+        const double s = number(*size, "grid.cell_size", "a number");
+        if (!(s > 0.0 && s <= Layout::kMaxCellSize)) {
+            refuse(size->source(),
+                   "grid.cell_size must be above 0 and at most " +
+                       writtenNumber(Layout::kMaxCellSize) +
+                       " (a wider cell takes the ball over 1000 passes to cross), found " +
+                       writtenNumber(s));
+        }
+        layout.cellSize = s;
+    }
+}
+
+void readPlanning(const toml::node& node, Layout& layout) {
+    const toml::table* planning = node.as_table();
+    if (!planning) {
+        refuse(node.source(),
+               std::string("planning must be a table [planning] of clearance and neighbours, "
+                           "found ") +
+                   kindOf(node));
+    }
+    onlyKnownKeys(*planning, "[planning]", {"clearance", "neighbours"}, "clearance or neighbours");
+    PlanningOptions& options = layout.planning;
+    if (const toml::node* clearance = planning->get("clearance")) {
+        const std::string wanted =
+            "planning.clearance must be true (the ball's radius), false or "
+            "a number of world units from 0 to " +
+            writtenNumber(Layout::kMaxCellSize);
+        if (const std::optional<bool> b = clearance->value_exact<bool>()) {
+            options.clearance = *b ? World::kBallRadius : 0.0;
+            options.clearanceIsBallRadius = *b;
+        } else if (!clearance->is_number()) {
+            refuse(clearance->source(), wanted + ", found " + kindOf(*clearance));
+        } else {
+            const double c = number(*clearance, "planning.clearance", "a number");
+            if (!(c >= 0.0 && c <= Layout::kMaxCellSize)) {
+                refuse(clearance->source(), wanted + ", found " + writtenNumber(c));
+            }
+            options.clearance = c;
+        }
+    }
+    if (const toml::node* neighbours = planning->get("neighbours")) {
+        const std::string wanted = "planning.neighbours must be 4 or 8";
+        const std::optional<int64_t> n = neighbours->value_exact<int64_t>();
+        if (!n) refuse(neighbours->source(), wanted + ", found " + kindOf(*neighbours));
+        if (*n != 4 && *n != 8) {
+            refuse(neighbours->source(), wanted + ", found " + std::to_string(*n));
+        }
+        options.neighbours = int32_t(*n);
+    }
+}
+
+LayoutWall readWall(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (!table) {
+        refuse(node.source(),
+               std::string("each wall must be a [[wall]] table, found ") + kindOf(node));
+    }
+    onlyKnownKeys(*table, "[[wall]]", {"centre", "size", "turn"}, "centre, size or turn");
+    LayoutWall wall;
+    const toml::node* centre = table->get("centre");
+    const toml::node* size = table->get("size");
+    if (!centre) refuse(headerOf(*table), "the wall has no centre; expected centre = [x, z]");
+    if (!size) {
+        refuse(headerOf(*table), "the wall has no size; expected size = [along x, along z]");
+    }
+    pair(*centre, "wall.centre", "[x, z]", wall.centre.x, wall.centre.z);
+    pair(*size, "wall.size", "[along x, along z]", wall.lengthX, wall.lengthZ);
+    if (!(wall.lengthX > 0.0 && wall.lengthZ > 0.0)) {
+        refuse(size->source(), "wall.size must be above 0 along x and z, found [" +
+                                   writtenNumber(wall.lengthX) + ", " +
+                                   writtenNumber(wall.lengthZ) + "]");
+    }
+    if (const toml::node* turn = table->get("turn")) {
+        wall.turnDegrees = number(*turn, "wall.turn", "a number of degrees");
+    }
+    return wall;
+}
+
+Layout readRoot(const toml::table& root) {
+    onlyKnownKeys(root, "the layout", {"start", "goal", "grid", "planning", "wall"},
+                  "start, goal, [grid], [planning] or [[wall]]");
+    Layout layout;
+    // The grid first: it sets the floor that start and goal must lie on.
+    if (const toml::node* grid = root.get("grid")) readGrid(*grid, layout);
+    if (const toml::node* planning = root.get("planning")) readPlanning(*planning, layout);
+    layout.start = floorPoint(root, "start", layout);
+    layout.goal = floorPoint(root, "goal", layout);
+    if (const toml::node* walls = root.get("wall")) {
+        const toml::array* list = walls->as_array();
+        if (!list) {
+            refuse(walls->source(),
+                   std::string("wall must be [[wall]] tables, found ") + kindOf(*walls));
+        }
+        for (const toml::node& wall : *list) layout.walls.push_back(readWall(wall));
+    }
+    return layout;
+}
+
+}  // namespace
+
+std::string LayoutError::text() const {
+    std::string out =
+        file + ':' + std::to_string(line) + ':' + std::to_string(column) + ": " + message;
+    for (char& c : out) {
+        if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
+    }
+    return out;
+}
+
+bool parseLayout(std::string_view text, const std::string& path, Layout& layout,
+                 LayoutError& error) {
+    try {
+        const toml::table root = toml::parse(text, path);
+        layout = readRoot(root);
+        return true;
+    } catch (const toml::parse_error& e) {
+        error = {
+            path, e.source().begin.line, e.source().begin.column,
+            "not TOML (" + std::string(e.description()) + "); expected a layout written in TOML"};
+    } catch (const Refusal& r) {
+        error = {path, r.where.line, r.where.column, r.message};
+    }
+    if (error.line == 0) error.line = 1, error.column = 1;
+    return false;
+}
+
+bool readLayout(const std::string& path, Layout& layout, LayoutError& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = {path, 1, 1,
+                 std::string("cannot open the layout (") + std::strerror(errno) +
+                     "); expected a readable TOML file"};
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    const bool failed = std::ferror(file);
+    const int why = errno;
+    std::fclose(file);
+    if (failed) {
+        error = {path, 1, 1,
+                 std::string("cannot read the layout (") + std::strerror(why) +
+                     "); expected a readable TOML file"};
+        return false;
+    }
+    return parseLayout(text, path, layout, error);
+}

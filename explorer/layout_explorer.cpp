@@ -1,0 +1,45 @@
+// layout_explorer LAYOUT.toml [--plot OUT.svg] [--png OUT.png]: the demo's planning and both
+// moving modes on a layout read from a file (docs/layout-format.md).
+// layout_explorer --view LAYOUT.toml [--capture FILE.ppm --after N]: the same in the demo's
+// window, the file watched; with --capture, the picture after N updates is written and the
+// window closes.
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "loop/FrameCapture.h"
+#include "loop/RunGuarded.h"
+#include "explorer/plan_report/LayoutExplorer.h"
+#include "explorer/live_window/LiveView.h"
+
+int main(int argc, char** argv) {
+    std::optional<FrameCapture> capture;
+    std::vector<const char*> rest;
+    if (!captureFromCommandLine(argc, argv, "layout_explorer", std::cerr, capture, rest)) {
+        return kExitRefused;
+    }
+    ExplorerArguments args;
+    std::string problem;
+    bool usable = parseArguments(int(rest.size()), rest.data(), args, problem);
+    if (usable && capture && !args.view) {
+        usable = false;
+        problem = "--capture takes the picture of --view";
+    }
+    if (!usable) {
+        std::cerr << "layout_explorer: " << problem
+                  << "\nusage: layout_explorer LAYOUT.toml [--plot OUT.svg] [--png OUT.png]\n"
+                     "       layout_explorer --view LAYOUT.toml [--capture FILE.ppm --after N]\n";
+        return kExitRefused;
+    }
+    if (args.view) {
+        return runGuarded(
+            [&] {
+                return runLiveView(args.layout, std::cout, stdout, std::cerr, {},
+                                   capture ? &*capture : nullptr);
+            },
+            std::cerr);
+    }
+    return exploreLayout(args, std::cout, stdout, std::cerr);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "planning/GridSpan.h"
+#include "kit/fk_Model.h"
+
+// What the live view draws over its 3D picture, kept up to date by the pass: the distance
+// numbers of the planned grid as the camera sees them, the help, and along the bottom what the
+// user must know: the last problem with the file, that the file changed on disk under unsaved
+// edits, and what the last save did.
+struct ExplorerOverlay {
+    const fk_Model* camera = nullptr;
+    ConstGridView grid{nullptr, {}};  // the shown layout's distances
+    int32_t farthest = 0;             // the largest of them, for the numbers' contrast
+    int32_t reached = INT32_MAX;      // while the wavefront is replayed: its last ring shown
+    bool numbers = true;
+    bool help = false;
+    bool unsaved = false;  // the window's layout differs from the file's
+    std::string problem;   // "FILE:LINE:COLUMN: ..." while the file cannot be used
+    std::string notice;    // the file changed on disk while the window has unsaved edits
+    std::string status;    // what the last save or reload did, for a few seconds
+};

@@ -1,0 +1,346 @@
+#include "explorer/live_pass/LiveExplorer.h"
+
+#include <cmath>
+#include <utility>
+
+#include "explorer/live_pass/FloorCast.h"
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/layout_document/LayoutWriter.h"
+
+namespace {
+
+// The top faces of the walls, which stand centred on the floor plane.
+constexpr double kWallTop = World::kWallHeight / 2.0;
+
+// The file's bytes; nullopt when there is none or it cannot be read (the reader then says why).
+std::optional<std::string> bytesOf(const std::string& path) {
+    LayoutFile::Operations plain;
+    std::optional<std::string> bytes;
+    if (!plain.read(path, bytes)) bytes.reset();
+    return bytes;
+}
+
+}  // namespace
+
+LiveExplorer::LiveExplorer(std::string path, const Layout& layout, ExplorerDisplay& display,
+                           FileWatch& watch, TimerServices& clock, std::ostream& text,
+                           FILE* formatted, std::ostream& errors,
+                           LayoutFile::Operations* operations)
+    : path_(std::move(path)),
+      display_(display),
+      watch_(watch),
+      clock_(clock),
+      text_(text),
+      formatted_(formatted),
+      errors_(errors),
+      editor_(layout),
+      file_(path_, operations),
+      fileLayout_(layout),
+      clearance_(layout.planning.clearance > 0.0) {
+    const std::optional<std::string> bytes = bytesOf(path_);
+    file_.readAs(bytes);
+    fileText_ = bytes.value_or("");
+    shownRevision_ = reportedRevision_ = editor_.revision();
+    show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_));
+}
+
+void LiveExplorer::pass() {
+    ExplorerKey key;
+    while (display_.nextKey(&key)) take(key);
+    followPointer();
+
+    const uint32_t now = clock_.timeGetTime();
+    if (watch_.changed()) {
+        changePending_ = true;
+        lastChange_ = now;
+    }
+    if (changePending_ && uint32_t(now - lastChange_) >= kSettleMs) {
+        changePending_ = false;
+        reread(false);
+    }
+    showEdits();
+    stepWave();
+    if (!overlay_.status.empty() && uint32_t(now - statusSince_) >= kStatusMs) {
+        overlay_.status.clear();
+    }
+    overlay_.unsaved = unsaved();
+    stage_->pass(text_);
+}
+
+void LiveExplorer::take(ExplorerKey key) {
+    switch (key) {
+        case ExplorerKey::kHelp:
+            overlay_.help = !overlay_.help;
+            return;
+        case ExplorerKey::kRace:
+            stage_->startRace();
+            return;
+        case ExplorerKey::kShading:
+            layers_.shading = !layers_.shading;
+            break;
+        case ExplorerKey::kMarks:
+            layers_.marks = !layers_.marks;
+            break;
+        case ExplorerKey::kNumbers:
+            layers_.numbers = !layers_.numbers;
+            overlay_.numbers = layers_.numbers;
+            return;
+        case ExplorerKey::kSave:
+            save();
+            return;
+        case ExplorerKey::kReload:
+            reread(true);
+            return;
+        case ExplorerKey::kClearance: {
+            clearance_ = !clearance_;
+            const double c = shownLayout().planning.clearance;
+            text_ << "\n-- clearance " << (clearance_ ? "on (" : "off") << (clearance_ ? c : 0.0)
+                  << (clearance_ ? ")" : "") << " --\n\n";
+            restage(true, true);
+            return;
+        }
+        case ExplorerKey::kWave:
+            wavePass_ = 0;
+            overlay_.reached = 0;
+            break;
+        case ExplorerKey::kWaveEnd:
+            wavePass_ = -1;
+            overlay_.reached = kWholeWave;
+            break;
+        default:
+            edit(key);
+            return;
+    }
+    stage_->showLayers(layers_, overlay_.reached);
+}
+
+void LiveExplorer::edit(ExplorerKey key) {
+    const double cell = editor_.layout().cellSize;
+    switch (key) {
+        case ExplorerKey::kUndo:
+            editor_.undo();
+            break;
+        case ExplorerKey::kRedo:
+            editor_.redo();
+            break;
+        case ExplorerKey::kAddWall:
+            if (const std::optional<FloorPoint> p = pointerAt(0.0)) {
+                const double h = editor_.layout().halfFloor();
+                if (std::fabs(p->x) < h && std::fabs(p->z) < h) editor_.addWallAt(*p);
+            }
+            break;
+        case ExplorerKey::kDeleteWall:
+            editor_.deleteSelected();
+            break;
+        case ExplorerKey::kLonger:
+            editor_.resizeSelected(cell, 0.0);
+            break;
+        case ExplorerKey::kShorter:
+            editor_.resizeSelected(-cell, 0.0);
+            break;
+        case ExplorerKey::kWider:
+            editor_.resizeSelected(0.0, cell);
+            break;
+        case ExplorerKey::kNarrower:
+            editor_.resizeSelected(0.0, -cell);
+            break;
+        case ExplorerKey::kTurnLeft:
+            editor_.turnSelected(kTurnDegrees);
+            break;
+        case ExplorerKey::kTurnRight:
+            editor_.turnSelected(-kTurnDegrees);
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<FloorPoint> LiveExplorer::pointerAt(double planeHeight) const {
+    int x = 0, y = 0;
+    display_.input().getMousePosition(&x, &y, false);
+    return pixelAt(x, y, planeHeight);
+}
+
+std::optional<FloorPoint> LiveExplorer::pixelAt(int x, int y, double planeHeight) const {
+    int width = 0, height = 0;
+    display_.viewSize(&width, &height);
+    return castOnPlane(stage_->camera(), width, height, x, y, planeHeight);
+}
+
+void LiveExplorer::grab(int x, int y) {
+    // A ball is grabbed where its centre's plane meets the line of sight, a wall on its top
+    // face, so that the grabbed point is the one under the pointer in the picture.
+    const Layout& l = editor_.layout();
+    grabHeight_ = 0.0;
+    const std::optional<FloorPoint> low = pixelAt(x, y, 0.0);
+    if (!low || !(onBall(l.start, *low) || onBall(l.goal, *low))) {
+        if (const std::optional<FloorPoint> top = pixelAt(x, y, kWallTop)) {
+            for (const LayoutWall& wall : l.walls) {
+                if (onWall(wall, *top)) grabHeight_ = kWallTop;
+            }
+        }
+    }
+    if (const std::optional<FloorPoint> p = pixelAt(x, y, grabHeight_)) {
+        editor_.press(*p);
+        editing_ = true;
+    }
+}
+
+void LiveExplorer::followPointer() {
+    fk_Input& input = display_.input();
+    const bool left = input.getMouseStatus(fk_MOUSE1, false);
+    // The other buttons are the camera's: with them the left button zooms, it does not edit.
+    const bool camera =
+        input.getMouseStatus(fk_MOUSE2, false) || input.getMouseStatus(fk_MOUSE3, false);
+    int x, y;
+    if (display_.takeLeftPress(&x, &y)) {
+        if (editing_) editor_.release();
+        editing_ = false;
+        if (!camera) grab(x, y);
+    }
+    if (!editing_) return;
+    // The pointer's moves up to now count, also those that came with the release.
+    if (!camera && editor_.grabbed() != LayoutEditor::Grabbed::kNothing) {
+        if (const std::optional<FloorPoint> p = pointerAt(grabHeight_)) editor_.dragTo(*p);
+    }
+    if (!left || camera) {
+        editor_.release();
+        editing_ = false;
+    }
+}
+
+void LiveExplorer::showEdits() {
+    const bool dragging = editor_.grabbed() != LayoutEditor::Grabbed::kNothing;
+    const uint64_t revision = editor_.revision();
+    // Planned again in the pass of the edit, quietly while the drag goes on; printed once the
+    // edit is done.
+    const bool changed = revision != shownRevision_;
+    const bool done = !dragging && reportedRevision_ != revision;
+    if (changed || done) {
+        if (done) text_ << "\n-- edited in the window --\n\n";
+        restage(done, true);
+        shownRevision_ = revision;
+        if (done) reportedRevision_ = revision;
+    }
+    stage_->select(editor_.selectedWall());
+}
+
+void LiveExplorer::stepWave() {
+    if (wavePass_ < 0) return;
+    ++wavePass_;
+    int32_t ring = int32_t(int64_t(overlay_.farthest) * wavePass_ / kWavePasses);
+    if (wavePass_ >= kWavePasses) {
+        wavePass_ = -1;
+        ring = kWholeWave;
+    }
+    if (ring == overlay_.reached) return;
+    overlay_.reached = ring;
+    stage_->showLayers(layers_, ring);
+}
+
+void LiveExplorer::save() {
+    const std::string bytes = layoutToml(editor_.layout(), fileText_);
+    std::string message;
+    switch (file_.save(bytes, changedOnDisk_, message)) {
+        case LayoutFile::Saved::kSaved:
+            ownSave_ = bytes;
+            fileText_ = bytes;
+            fileLayout_ = editor_.layout();
+            changedOnDisk_ = false;
+            overlay_.notice.clear();
+            say(message, text_);
+            return;
+        case LayoutFile::Saved::kChangedOnDisk:
+            changedOnDisk_ = true;  // said: the next save writes over it
+            say(message, errors_);
+            return;
+        case LayoutFile::Saved::kFailed:
+            say(message, errors_);
+            return;
+    }
+}
+
+void LiveExplorer::reread(bool dropEdits) {
+    const std::optional<std::string> bytes = bytesOf(path_);
+    if (!dropEdits && bytes && bytes == ownSave_) {
+        // The view's own save, or the file back to it: the window already shows it.
+        overlay_.problem.clear();
+        overlay_.notice.clear();
+        changedOnDisk_ = false;
+        return;
+    }
+    Layout layout;
+    LayoutError error;
+    const bool good =
+        bytes ? parseLayout(*bytes, path_, layout, error) : readLayout(path_, layout, error);
+    if (!good) {
+        const std::string problem = error.text();
+        // Said once for each new problem, not at every change that keeps it.
+        if (problem != overlay_.problem) errors_ << problem << std::endl;
+        overlay_.problem = problem;
+        return;
+    }
+    overlay_.problem.clear();
+    if (dropEdits || !unsaved()) {
+        reload(layout, bytes);
+        return;
+    }
+    // Unsaved edits are not read over: they stay on screen until the user says.
+    changedOnDisk_ = true;
+    overlay_.notice = path_ + " changed on disk; the window keeps its unsaved edits: Ctrl+S " +
+                      "writes them (the file on disk kept as " + file_.backupPath() +
+                      "), Ctrl+R reads the file and drops them";
+    errors_ << overlay_.notice << std::endl;
+}
+
+void LiveExplorer::reload(const Layout& layout, const std::optional<std::string>& bytes) {
+    file_.readAs(bytes);
+    fileText_ = bytes.value_or("");
+    fileLayout_ = layout;
+    ownSave_.reset();
+    changedOnDisk_ = false;
+    overlay_.notice.clear();
+    editor_.reset(layout);
+    editing_ = false;
+    clearance_ = layout.planning.clearance > 0.0;
+    shownRevision_ = reportedRevision_ = editor_.revision();
+    text_ << "\n-- " << path_ << " read again --\n\n";
+    restage(true, false);
+}
+
+void LiveExplorer::say(const std::string& line, std::ostream& out) {
+    out << line << std::endl;
+    overlay_.status = line;
+    statusSince_ = clock_.timeGetTime();
+}
+
+Layout LiveExplorer::shownLayout() const {
+    Layout l = editor_.layout();
+    PlanningOptions& p = l.planning;
+    if (!clearance_) {
+        p.clearance = 0.0;
+        p.clearanceIsBallRadius = false;
+    } else if (p.clearance <= 0.0) {
+        p.clearance = World::kBallRadius;
+        p.clearanceIsBallRadius = true;
+    }
+    return l;
+}
+
+void LiveExplorer::restage(bool report, bool restartMotions) {
+    auto next =
+        report ? std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_)
+               : std::make_unique<LiveStage>(shownLayout(), display_, layers_, LiveStage::Report{});
+    next->takeViewFrom(*stage_, restartMotions);
+    wavePass_ = -1;
+    overlay_.reached = kWholeWave;
+    show(std::move(next));
+}
+
+void LiveExplorer::show(std::unique_ptr<LiveStage> stage) {
+    stage_ = std::move(stage);
+    overlay_.camera = &stage_->camera();
+    overlay_.grid = stage_->plan().map.view();
+    overlay_.farthest = farthestDistance(overlay_.grid);
+    overlay_.numbers = layers_.numbers;
+}

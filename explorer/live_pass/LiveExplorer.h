@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "planning/Layout.h"
+#include "platform/TimerServices.h"
+#include "explorer/live_pass/ExplorerDisplay.h"
+#include "explorer/live_pass/ExplorerOverlay.h"
+#include "explorer/live_pass/FieldImage.h"
+#include "explorer/live_pass/FileWatch.h"
+#include "explorer/layout_document/LayoutEditor.h"
+#include "explorer/layout_document/LayoutFile.h"
+#include "explorer/live_pass/LiveStage.h"
+
+// The pass of `layout_explorer --view`, free of the toolkit: the explorer's keys, editing with
+// the left button, the watched file and the shown layout's own pass.
+//
+// Every edit is shown in the pass that makes it: the layout is planned again and a new stage
+// shows it. While something is dragged the plan is made quietly; once the drag ends, or at once
+// for an edit made by a key, it is planned again and printed as the headless run prints it.
+//
+// A change of the file is read once the file has been quiet for kSettleMs, so that a save in
+// several writes is read whole; a file that cannot be used leaves the last good layout on
+// screen, with its problem on `errors` and in the overlay. A file changed on disk while the
+// window holds unsaved edits is not read over them: the window says so, and Ctrl+S then writes
+// the window's layout (the file on disk kept as FILE.bak) or Ctrl+R reads the file, dropping
+// the edits. The view's own saves, seen by the watch, are recognised by their bytes.
+class LiveExplorer {
+  public:
+    static constexpr uint32_t kSettleMs = 100;
+    static constexpr double kTurnDegrees = 15.0;  // a notch of Ctrl + wheel
+    static constexpr uint32_t kStatusMs = 6000;   // how long a save's message stays up
+    static constexpr int32_t kWavePasses = 90;    // the wavefront's replay: 1.5 s at 60 passes
+
+    // Shows `layout`, read from `path`, and prints its plan on `text` and `formatted`.
+    // `operations` (tests) replaces the file operations of a save.
+    LiveExplorer(std::string path, const Layout& layout, ExplorerDisplay& display, FileWatch& watch,
+                 TimerServices& clock, std::ostream& text, FILE* formatted, std::ostream& errors,
+                 LayoutFile::Operations* operations = nullptr);
+
+    void pass();
+
+    const ExplorerOverlay& overlay() const { return overlay_; }
+    const LiveStage& stage() const { return *stage_; }
+    const FieldLayers& layers() const { return layers_; }
+    const LayoutEditor& editor() const { return editor_; }
+    // The window's layout differs from the file's as last read or saved.
+    bool unsaved() const { return !(editor_.layout() == fileLayout_); }
+    bool clearanceShown() const { return clearance_; }
+    bool waveRunning() const { return wavePass_ >= 0; }
+
+  private:
+    void take(ExplorerKey key);
+    void edit(ExplorerKey key);
+    void followPointer();
+    // Where the pointer, or pixel (x, y), lies on the plane at `planeHeight`.
+    std::optional<FloorPoint> pointerAt(double planeHeight) const;
+    std::optional<FloorPoint> pixelAt(int x, int y, double planeHeight) const;
+    void grab(int x, int y);
+    void showEdits();
+    void stepWave();
+    void save();
+    void reread(bool dropEdits);
+    void reload(const Layout& layout, const std::optional<std::string>& bytes);
+    void say(const std::string& line, std::ostream& out);
+    // The layout the stage plans: the window's, with the view's clearance.
+    Layout shownLayout() const;
+    // A new stage on the shown layout; with `report` its plan is printed.
+    void restage(bool report, bool restartMotions);
+    void show(std::unique_ptr<LiveStage> stage);
+
+    const std::string path_;
+    ExplorerDisplay& display_;
+    FileWatch& watch_;
+    TimerServices& clock_;
+    std::ostream& text_;
+    FILE* formatted_;
+    std::ostream& errors_;
+    FieldLayers layers_;
+    ExplorerOverlay overlay_;
+    std::unique_ptr<LiveStage> stage_;
+    bool changePending_ = false;
+    uint32_t lastChange_ = 0;
+
+    LayoutEditor editor_;
+    LayoutFile file_;
+    Layout fileLayout_;                   // the layout of the file as last read or saved
+    std::string fileText_;                // its text, whose top comments a save keeps
+    std::optional<std::string> ownSave_;  // the bytes of the view's last save
+    bool changedOnDisk_ = false;          // said to the user: the next save writes over it
+    uint64_t shownRevision_ = 0;          // the editor's revision the stage shows
+    uint64_t reportedRevision_ = 0;       // ... and the last one printed
+    bool editing_ = false;                // a left-button gesture of the editor is under way
+    double grabHeight_ = 0.0;             // the plane the grabbed point follows the pointer on
+    bool clearance_ = false;
+    int32_t wavePass_ = -1;  // passes into the wavefront's replay; -1 when not replaying
+    uint32_t statusSince_ = 0;
+};

@@ -1,0 +1,85 @@
+#include "explorer/live_pass/LiveStage.h"
+
+#include "kit/fk_MatrixAdmin.h"
+#include "explorer/plan_report/LayoutPlan.h"
+
+namespace {
+
+// Just above the floor's top face (at -0.01), under the guide's lines (at 0).
+constexpr double kFieldHeight = -0.005;
+// The selected wall's outline: just above its top face, pale and thick, so it reads on the red
+// from any side without taking a wall's or a ball's colour.
+constexpr double kOutlineHeight = World::kWallHeight / 2.0 + 0.05;
+constexpr double kOutlineWidth = 3.0;
+
+// The demo's steps from its set-up to its planning stage: materials, light, world.
+World& built(DemoScene<LiveViewer>& demo) {
+    demo.build();
+    return demo.world;
+}
+
+Trajectories planned(World& world, const LiveStage::Report& report) {
+    if (report.text == nullptr) return planQuietly(world);
+    return planAndReport(world, *report.text, report.formatted);
+}
+
+}  // namespace
+
+LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
+                     Report report)
+    : demo_(layout, display),
+      plan_(planned(built(demo_), report)),
+      race_(plan_, demo_.world.wallColliders(), demo_.world.ballShape),
+      update_(demo_.light, demo_.viewer.trackball, demo_.world, plan_.map.view(), display.input()) {
+    demo_.viewer.fitGuide(layout.cells, layout.cellSize);
+    demo_.hookUp();
+    // Over the floor and under the guide's lines, then the races' traces and balls.
+    const double side = 2.0 * layout.halfFloor();
+    fieldShape_.setSize(side, side);
+    field_.setShape(&fieldShape_);
+    field_.glMoveTo(0.0, kFieldHeight, 0.0);
+    showLayers(layers);
+    demo_.scene.entryModel(&field_);
+    demo_.viewer.guide.addToScene(&demo_.scene, GUIDE_GRID_XZ);  // moved after the field
+    race_.enterInto(demo_.scene);
+    outline_.setShape(&outlineShape_);
+    outline_.setLineColor(0.96f, 0.96f, 0.88f);
+    outline_.setWidth(kOutlineWidth);
+    demo_.scene.entryModel(&outline_);
+}
+
+void LiveStage::pass(std::ostream& report) {
+    update_.run();
+    race_.pass(report);
+}
+
+void LiveStage::showLayers(const FieldLayers& layers, int32_t reached) {
+    const int32_t n = plan_.map.view().size();
+    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached));
+}
+
+void LiveStage::select(int32_t wall) {
+    if (wall >= int32_t(layout().walls.size())) wall = -1;
+    if (wall == selected_) return;
+    selected_ = wall;
+    outlineShape_.allClear();
+    if (wall < 0) return;
+    const LayoutWall& w = layout().walls[size_t(wall)];
+    std::array<fk_Vector, 4> corners =
+        floorPrint(demo_.world.walls[size_t(wall)], w.lengthX, w.lengthZ);
+    for (fk_Vector& c : corners) c.y = kOutlineHeight;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        outlineShape_.pushLine(corners[k], corners[(k + 1) % corners.size()]);
+    }
+}
+
+void LiveStage::takeViewFrom(const LiveStage& before, bool restartMotions) {
+    static_cast<fk_MatrixAdmin&>(demo_.light) = before.demo_.light;
+    if (before.layout().halfFloor() == layout().halfFloor()) {
+        static_cast<fk_MatrixAdmin&>(demo_.camera) = before.demo_.camera;
+        demo_.viewer.trackball.setLookAt(before.demo_.viewer.trackball.getLookAt());
+    }
+    if (!restartMotions) return;
+    update_.continueFrom(before.update_);
+    if (!before.race_.runs().empty()) race_.start();
+}

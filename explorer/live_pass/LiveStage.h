@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+
+#include "world/DemoScene.h"
+#include "motion/FrameUpdate.h"
+#include "planning/Layout.h"
+#include "kit/fk_Line.h"
+#include "kit/fk_Model.h"
+#include "kit/fk_TexturePlane.h"
+#include "explorer/live_pass/ExplorerDisplay.h"
+#include "explorer/live_pass/FieldImage.h"
+#include "explorer/live_pass/LiveViewer.h"
+#include "explorer/live_pass/Race.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
+
+// One layout in the live view: the demo's scene built on it as the program builds its own, its
+// plan, the field on the floor, the race, the selected wall's outline and the demo's pass on
+// it. A changed file or an edit makes a new stage; the window stays.
+class LiveStage {
+  public:
+    // Where a stage's plan is printed, as the headless run prints it; a stage made while
+    // something is dragged prints nothing and records no runs.
+    struct Report {
+        std::ostream* text = nullptr;
+        FILE* formatted = nullptr;
+    };
+
+    // Builds, plans and shows the layout on `display`.
+    LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
+              Report report);
+    LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
+              std::ostream& text, FILE* formatted)
+        : LiveStage(layout, display, layers, Report{&text, formatted}) {}
+    LiveStage(const LiveStage&) = delete;
+    LiveStage& operator=(const LiveStage&) = delete;
+
+    // The demo's pass (light, mouse camera, Enter's ball), then the race's.
+    void pass(std::ostream& report);
+    void startRace() { race_.start(); }
+    // The field's layers, showing the wavefront's rings up to `reached` only.
+    void showLayers(const FieldLayers& layers, int32_t reached = kWholeWave);
+    // Outlines wall k of the layout; -1 outlines none.
+    void select(int32_t wall);
+
+    // Takes over the view of the stage shown before, so that a re-read file or an edit does not
+    // move it: the light, the camera (only if the floor has kept its size) and the point it
+    // turns about. With `restartMotions` (an edit), Enter's ball goes on in its mode from the
+    // start and a race that was run starts again; else (a file read again) all is at rest.
+    void takeViewFrom(const LiveStage& before, bool restartMotions = false);
+
+    const Layout& layout() const { return demo_.world.layout(); }
+    const fk_Model& camera() const { return demo_.camera; }
+    const Trajectories& plan() const { return plan_; }
+    const Race& race() const { return race_; }
+    MotionMode mode() const { return update_.mode(); }
+    const fk_Model& ball() const { return demo_.world.startBall; }
+    const fk_TexturePlane& field() const { return fieldShape_; }
+    int32_t selected() const { return selected_; }
+    const fk_Line& outline() const { return outlineShape_; }
+
+  private:
+    DemoScene<LiveViewer> demo_;
+    Trajectories plan_;
+    fk_TexturePlane fieldShape_;
+    fk_Model field_;
+    Race race_;
+    FrameUpdate update_;
+    fk_Line outlineShape_;
+    fk_Model outline_;
+    int32_t selected_ = -1;
+};

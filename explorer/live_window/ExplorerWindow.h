@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+#include <set>
+
+#include "kit/fk_Window.h"
+#include "explorer/live_pass/ExplorerDisplay.h"
+#include "explorer/live_pass/ExplorerOverlay.h"
+#include "explorer/live_window/OverlayPainter.h"
+
+// The live view's kit window: the demo's window with the explorer's keys and an overlay drawn
+// over the scene. The demo's own window knows neither.
+class ExplorerWindow : public fk_Window, public ExplorerDisplay {
+  public:
+    ExplorerWindow(int x, int y, int w, int h) : fk_Window(x, y, w, h) {}
+
+    // The overlay to draw (kept by reference, not owned).
+    void setOverlay(const ExplorerOverlay* overlay) { overlay_ = overlay; }
+
+    fk_Input& input() override { return *this; }
+    void showScene(fk_Scene* scene) override { setScene(scene); }
+    bool nextKey(ExplorerKey* key) override;
+    void viewSize(int* width, int* height) override;
+    bool takeLeftPress(int* x, int* y) override;
+
+  protected:
+    void draw() override;
+    int handle(int event) override;
+
+  private:
+    const ExplorerOverlay* overlay_ = nullptr;
+    OverlayPainter painter_;
+    std::deque<ExplorerKey> keys_;
+    std::set<int> down_;  // the explorer's keys held here: a held key is one press
+    bool leftPressed_ = false;
+    int pressX_ = 0, pressY_ = 0;
+};

@@ -1,0 +1,66 @@
+#include "explorer/live_window/LiveView.h"
+
+#include <FL/Fl_Window.H>
+
+#include <chrono>
+#include <memory>
+
+#include "loop/FrameLoop.h"
+#include "loop/FrameRateController.h"
+#include "loop/WindowClose.h"
+#include "platform/TimerServices.h"
+#include "explorer/live_window/ExplorerWindow.h"
+#include "explorer/live_pass/FileWatch.h"
+#include "explorer/plan_report/LayoutExplorer.h"
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/live_pass/LiveExplorer.h"
+
+namespace {
+
+std::string fileName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int runLiveView(const std::string& path, std::ostream& text, FILE* formatted, std::ostream& errors,
+                const LivePassProbe& probe, FrameCapture* capture) {
+    // Watching first: a change made while the file is read is then not missed.
+    const std::unique_ptr<FileWatch> watch = watchFile(path);
+    Layout layout;
+    LayoutError error;
+    if (!readLayout(path, layout, error)) {
+        errors << error.text() << '\n';
+        return kExitRefused;
+    }
+
+    const std::string title = "FK TEST - " + fileName(path);
+    Fl_Window top(512, 512, title.c_str());
+    ExplorerWindow view(0, 0, 512, 512);
+    top.end();
+    top.callback(closeUnlessEscape);  // as the demo: closed by its window, not by Escape
+    FrameRateController pacer{60, true};
+
+    LiveExplorer explorer(path, layout, view, *watch, systemTimerServices(), text, formatted,
+                          errors);
+    view.setOverlay(&explorer.overlay());
+    top.show();
+    view.show();
+    if (!probe) {
+        runFrameLoop(
+            top, view, pacer, [&explorer] { explorer.pass(); }, capture);
+        return kExitDone;
+    }
+    runFrameLoop(
+        top, view, pacer,
+        [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            explorer.pass();
+            const auto t1 = std::chrono::steady_clock::now();
+            probe(explorer, pacer.shouldDraw(),
+                  std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count());
+        },
+        capture);
+    return kExitDone;
+}

@@ -1,0 +1,260 @@
+#include "explorer/live_window/OverlayPainter.h"
+
+#include <FL/Fl.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/fk_Scene.h"
+#include "explorer/live_pass/ExplorerKeys.h"
+#include "explorer/live_pass/FieldImage.h"
+
+namespace {
+
+constexpr int kNumberFontPx = 12;
+constexpr int kTextFontPx = 12;
+constexpr int kMarginPx = 8;
+
+// The camera's projection of a floor point, in pixels from the bottom-left corner.
+struct Projection {
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+
+    Projection(const fk_Model& camera, int width, int height) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        gluPerspective(fk_Scene::kFieldOfViewY * 180.0 / M_PI,
+                       double(width) / double(height > 0 ? height : 1), fk_Scene::kNear,
+                       fk_Scene::kFar);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        const fk_Vector e = camera.getPosition(), d = camera.getVec(), u = camera.getUpvec();
+        gluLookAt(e.x, e.y, e.z, e.x + d.x, e.y + d.y, e.z + d.z, u.x, u.y, u.z);
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glPopMatrix();
+        viewport[0] = viewport[1] = 0;
+        viewport[2] = width;
+        viewport[3] = height;
+    }
+
+    // False behind the camera.
+    bool project(double x, double z, double* px, double* py) const {
+        GLdouble wx, wy, wz;
+        if (!gluProject(x, 0.0, z, model, projection, viewport, &wx, &wy, &wz)) return false;
+        *px = wx;
+        *py = wy;
+        return wz > 0.0 && wz < 1.0;
+    }
+
+    // Where the line of sight through pixel (px, py) meets the floor; false if it does not.
+    bool floorAt(double px, double py, double* x, double* z) const {
+        GLdouble a[3], b[3];
+        if (!gluUnProject(px, py, 0.0, model, projection, viewport, &a[0], &a[1], &a[2]) ||
+            !gluUnProject(px, py, 1.0, model, projection, viewport, &b[0], &b[1], &b[2])) {
+            return false;
+        }
+        if ((a[1] > 0.0) == (b[1] > 0.0)) return false;
+        const double t = a[1] / (a[1] - b[1]);
+        *x = a[0] + t * (b[0] - a[0]);
+        *z = a[2] + t * (b[2] - a[2]);
+        return true;
+    }
+};
+
+// Pixels from the bottom-left corner, one unit each.
+void pixelCoordinates(int width, int height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// FLTK's OpenGL text on X draws glyphs of a core font while it measures with the client-side
+// font, and may draw a space without advancing: text is set in a fixed-width font, character
+// by character, at the width of its widest letter.
+double advance() {
+    return gl_width('M');
+}
+
+double textWidth(const std::string& text) {
+    return advance() * double(text.size());
+}
+
+void drawText(const std::string& text, double x, double y) {
+    const double step = advance();
+    for (size_t k = 0; k < text.size(); ++k, x += step) {
+        if (text[k] != ' ') gl_draw(&text[k], 1, float(x), float(y));
+    }
+}
+
+void panel(int x, int y, int w, int h) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.1f, 0.1f, 0.12f, 0.8f);
+    glRecti(x, y, x + w, y + h);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace
+
+void OverlayPainter::paint(const ExplorerOverlay& overlay, int width, int height) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    if (overlay.numbers && overlay.camera != nullptr && overlay.grid.cells() != nullptr) {
+        paintNumbers(overlay, width, height);
+    }
+    pixelCoordinates(width, height);
+    paintMessages(overlay, width);
+    if (overlay.unsaved && !overlay.help) paintUnsaved(height);
+    if (overlay.help) paintHelp(width, height);
+    glPopAttrib();
+}
+
+void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int height) {
+    const Projection camera(*overlay.camera, width, height);
+    const ConstGridView grid = overlay.grid;
+    const GridGeometry& g = grid.geometry();
+    const int32_t n = g.cellsPerSide;
+
+    // The cells in view: those under the screen's corners and between, when every corner
+    // looks at the floor; else all.
+    int32_t lo[2] = {0, 0}, hi[2] = {n - 1, n - 1};
+    double xs[4], zs[4];
+    bool seen = true;
+    for (int c = 0; c < 4 && seen; ++c) {
+        seen = camera.floorAt(c % 2 ? width : 0, c / 2 ? height : 0, &xs[c], &zs[c]);
+    }
+    if (seen) {
+        const double* const along[2] = {xs, zs};
+        for (int a = 0; a < 2; ++a) {
+            const auto [mn, mx] = std::minmax_element(along[a], along[a] + 4);
+            const double from = std::floor((*mn + g.halfWidth()) / g.cellSize) - 1.0;
+            const double to = std::floor((*mx + g.halfWidth()) / g.cellSize) + 1.0;
+            if (to < 0.0 || from > n - 1.0) return;  // the floor is out of view
+            lo[a] = int32_t(std::max(0.0, from));
+            hi[a] = int32_t(std::min(n - 1.0, to));
+        }
+    }
+    if (long(hi[0] - lo[0] + 1) * long(hi[1] - lo[1] + 1) > kMostNumberedCells) return;
+
+    pixelCoordinates(width, height);
+    gl_font(FL_COURIER_BOLD, kNumberFontPx);
+    const int32_t farthest = overlay.farthest;
+    char digits[16];
+    for (int32_t j = lo[1]; j <= hi[1]; ++j) {
+        for (int32_t i = lo[0]; i <= hi[0]; ++i) {
+            const GridCell& cell = grid.at(i, j);
+            if (cell.blocked || cell.distance < 0 || cell.distance > overlay.reached) continue;
+            const fk_Vector c = g.cellCenter(i, j);
+            double px, py, qx, qy;
+            if (!camera.project(c.x, c.z, &px, &py) || px < 0 || py < 0 || px > width ||
+                py > height || !camera.project(c.x + g.cellSize, c.z, &qx, &qy)) {
+                continue;
+            }
+            const double side = std::hypot(qx - px, qy - py);
+            std::snprintf(digits, sizeof digits, "%d", cell.distance);
+            const double width = textWidth(digits);
+            if (side < kMinCellPx || side < width + 4.0) continue;
+            // Dark figures on the light end of the shading, light ones on the dark end.
+            const bool dark = shadeOfDistance(cell.distance, farthest) > 0x909090;
+            if (dark) {
+                glColor3f(0.12f, 0.12f, 0.14f);
+            } else {
+                glColor3f(0.96f, 0.96f, 0.94f);
+            }
+            drawText(digits, px - width / 2.0, py - kNumberFontPx / 2.0 + gl_descent());
+        }
+    }
+}
+
+std::vector<std::string> OverlayPainter::wrap(const std::string& text, double width) {
+    std::vector<std::string> lines;
+    std::string rest = text;
+    while (!rest.empty()) {
+        size_t fits = rest.size();
+        fits = std::min(fits, size_t(std::max(1.0, std::floor(width / advance()))));
+        if (fits < rest.size()) {
+            const size_t space = rest.rfind(' ', fits);
+            if (space != std::string::npos && space > 0) fits = space;
+        }
+        lines.push_back(rest.substr(0, fits));
+        rest.erase(0, fits);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    }
+    return lines;
+}
+
+void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
+    struct Message {
+        const std::string* text;
+        float r, g, b;
+    };
+    // Pale amber for the file's problem and the change on disk (warnings, not walls), pale
+    // cyan for what a save did.
+    const Message messages[] = {{&overlay.problem, 1.0f, 0.85f, 0.55f},
+                                {&overlay.notice, 1.0f, 0.85f, 0.55f},
+                                {&overlay.status, 0.8f, 0.93f, 0.95f}};
+    gl_font(FL_COURIER, kTextFontPx);
+    std::vector<std::pair<const Message*, std::string>> lines;
+    for (const Message& m : messages) {
+        for (const std::string& line : wrap(*m.text, width - 2.0 * kMarginPx)) {
+            lines.emplace_back(&m, line);
+        }
+    }
+    if (lines.empty()) return;
+    const int lineHeight = gl_height();
+    const int boxHeight = int(lines.size()) * lineHeight + 2 * kMarginPx;
+    panel(0, 0, width, boxHeight);
+    int y = boxHeight - kMarginPx - lineHeight + gl_descent();
+    for (const auto& [m, line] : lines) {
+        glColor3f(m->r, m->g, m->b);
+        drawText(line, kMarginPx, y);
+        y -= lineHeight;
+    }
+}
+
+void OverlayPainter::paintUnsaved(int height) {
+    gl_font(FL_COURIER, kTextFontPx);
+    const std::string text = "edited - Ctrl+S saves";
+    const int lineHeight = gl_height();
+    panel(0, height - lineHeight - kMarginPx, int(textWidth(text)) + 2 * kMarginPx,
+          lineHeight + kMarginPx);
+    glColor3f(0.95f, 0.95f, 0.95f);
+    drawText(text, kMarginPx, height - lineHeight - kMarginPx / 2 + gl_descent());
+}
+
+void OverlayPainter::paintHelp(int width, int height) {
+    gl_font(FL_COURIER, kTextFontPx);
+    const int lineHeight = gl_height();
+    double controlWidth = 0.0;
+    for (const ControlRow& row : kControls)
+        controlWidth = std::max(controlWidth, textWidth(row.control));
+    const int boxHeight = (kControlCount + 1) * lineHeight + 2 * kMarginPx;
+    const int top = height - kMarginPx;
+    panel(kMarginPx, top - boxHeight, width - 2 * kMarginPx, boxHeight);
+    int y = top - kMarginPx - lineHeight + gl_descent();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    const char* const title = "Keys and mouse (F1 or ? hides this)";
+    drawText(title, 2.0 * kMarginPx, y);
+    y -= lineHeight;
+    for (const ControlRow& row : kControls) {
+        glColor3f(0.85f, 0.92f, 0.95f);
+        drawText(row.control, 2.0 * kMarginPx, y);
+        glColor3f(0.95f, 0.95f, 0.95f);
+        drawText(row.does, 4.0 * kMarginPx + controlWidth, y);
+        y -= lineHeight;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "explorer/live_pass/ExplorerOverlay.h"
+
+// Draws the live view's overlay into the current OpenGL context after the scene: the distance
+// numbers at the cells' centres where a cell is large enough on screen, the help, the messages
+// along the bottom and a mark of unsaved edits at the top. Text goes through FLTK's OpenGL text.
+class OverlayPainter {
+  public:
+    // Smallest on-screen side of a cell that gets its number, in pixels.
+    static constexpr double kMinCellPx = 18.0;
+    // Most cells looked at for numbers in one drawing: more cells than that in view are far
+    // too small to read anyway.
+    static constexpr long kMostNumberedCells = 16384;
+
+    void paint(const ExplorerOverlay& overlay, int width, int height);
+
+    // The text split into lines no wider than `width` pixels in the current font, at spaces
+    // where it can.
+    static std::vector<std::string> wrap(const std::string& text, double width);
+
+  private:
+    void paintNumbers(const ExplorerOverlay& overlay, int width, int height);
+    void paintHelp(int width, int height);
+    // The messages along the bottom, each in its colour, the first lowest.
+    void paintMessages(const ExplorerOverlay& overlay, int width);
+    void paintUnsaved(int height);
+};

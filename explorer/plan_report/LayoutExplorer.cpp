@@ -1,0 +1,88 @@
+#include "explorer/plan_report/LayoutExplorer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "motion/BallMotion.h"
+#include "world/DemoScene.h"
+#include "planning/DistanceMap.h"
+#include "planning/SizedGrid.h"
+#include "world/World.h"
+#include "platform/TimerServices.h"
+#include "explorer/plan_report/LayoutPlan.h"
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/plan_report/RunReport.h"
+#include "explorer/plan_report/SvgToPng.h"
+#include "explorer/trajectory/TrajectoryPlot.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& content, std::ostream& errors) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    out.close();
+    if (!out) errors << "layout_explorer: cannot write " << path << '\n';
+    return bool(out);
+}
+
+}  // namespace
+
+bool parseArguments(int argc, const char* const* argv, ExplorerArguments& args,
+                    std::string& problem) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        if (a == "--plot" || a == "--png") {
+            if (k + 1 == argc) {
+                problem = a + " needs a file name";
+                return false;
+            }
+            (a == "--plot" ? args.svg : args.png) = argv[++k];
+        } else if (a == "--view") {
+            args.view = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            problem = "unknown option " + a;
+            return false;
+        } else if (!args.layout.empty()) {
+            problem = "one layout file at a time";
+            return false;
+        } else {
+            args.layout = a;
+        }
+    }
+    if (args.layout.empty()) {
+        problem = "no layout file given";
+        return false;
+    }
+    if (args.view && !(args.svg.empty() && args.png.empty())) {
+        problem =
+            "--view shows the layout in a window; --plot and --png are for the run without it";
+        return false;
+    }
+    return true;
+}
+
+int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* formatted,
+                  std::ostream& errors) {
+    Layout layout;
+    LayoutError error;
+    if (!readLayout(args.layout, layout, error)) {
+        errors << error.text() << '\n';
+        return kExitRefused;
+    }
+    DemoScene<NoViewer> scene(layout);
+    scene.build();
+    const Trajectories t = planAndReport(scene.world, text, formatted);
+
+    if (args.svg.empty() && args.png.empty()) return kExitDone;
+    const std::string svg = trajectorySvg(t);
+    if (!args.svg.empty() && !writeFile(args.svg, svg, errors)) return kExitNotWritten;
+    std::string problem;
+    if (!args.png.empty() && !svgToPng(svg, args.png, problem)) {
+        errors << "layout_explorer: " << problem << '\n';
+        return kExitNotWritten;
+    }
+    return kExitDone;
+}

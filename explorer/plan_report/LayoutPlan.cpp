@@ -1,0 +1,53 @@
+#include "explorer/plan_report/LayoutPlan.h"
+
+#include "planning/DistanceMap.h"
+#include "platform/TimerServices.h"
+#include "planning/GridPlanner.h"
+#include "explorer/plan_report/RunReport.h"
+#include "explorer/trajectory/TrajectoryPlot.h"
+
+namespace {
+
+// The one place the tools plan a world's grid, by GridPlanner with the layout's planning
+// options, each ball standing for the centre of the cell that holds it (the demo's stand on
+// cell centres, a layout's need not). Returns the milliseconds the marking and the wavefront
+// took.
+uint32_t planField(Trajectories& t, World& world) {
+    const GridView grid = t.map.view();
+    const GridGeometry geometry = grid.geometry();
+    TimerServices& timer = systemTimerServices();
+    GridPlanner planner;
+    const uint32_t t0 = timer.timeGetTime();
+    planner.plan(grid, world.wallColliders(), centreOfCellAt(geometry, t.start),
+                 centreOfCellAt(geometry, t.goal), t.planning);
+    return timer.timeGetTime() - t0;
+}
+
+}  // namespace
+
+Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted) {
+    Trajectories t = describeWorld(world);
+    const uint32_t ms = planField(t, world);
+    // The demo's planning stage in its words: the occupancy grid, the time, the map; the grid
+    // and the map only up to kMaxNumberedCells a side.
+    const ConstGridView grid = t.map.view();
+    const bool printed = grid.size() <= kMaxNumberedCells;
+    if (printed) printOccupancy(grid, centreOfCellAt(grid.geometry(), t.start), text);
+    text << "Used time to create the distance map: " << ms << '\n' << std::flush;
+    if (printed) {
+        printDistanceMap(grid, formatted);
+        std::fflush(formatted);
+    }
+    recordRuns(t, world.wallColliders());
+    text << '\n';
+    reportPlan(text, t);
+    for (const RecordedRun& run : t.runs) reportRun(text, run, t.goal);
+    text << std::flush;
+    return t;
+}
+
+Trajectories planQuietly(World& world) {
+    Trajectories t = describeWorld(world);
+    planField(t, world);
+    return t;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdio>
+#include <ostream>
+
+#include "world/World.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
+
+// The planning stage of layout_explorer on a built world, planned by GridPlanner: the
+// occupancy grid, the timing line and the distance map (the text through `text`, the map
+// through `formatted`; the grid and the map only up to kMaxNumberedCells a side), then
+// both moving modes recorded and reported. The live view runs it for every layout it shows,
+// when the layout is new or an edit is done, so that its console says what the headless run
+// says. Returns the plan and the runs.
+Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted);
+
+// The plan alone, as planAndReport makes it but silent and without the recorded runs: what the
+// live view shows pass by pass while something is dragged.
+Trajectories planQuietly(World& world);

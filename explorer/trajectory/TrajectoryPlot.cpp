@@ -1,0 +1,454 @@
+#include "explorer/trajectory/TrajectoryPlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kLeft = 70.0;   // picture x of the floor's low x edge
+constexpr double kTop = 110.0;   // picture y of the floor's low z edge
+constexpr double kSide = 600.0;  // the floor's side in pixels, whatever its size in the world
+constexpr double kBottom = kTop + kSide;
+constexpr double kLegendTop = kBottom + 42;
+constexpr double kWidth = 740.0;
+constexpr double kHeight = 930.0;
+
+// One family, not a list: ImageMagick's SVG renderer takes a list for a single unknown name.
+const char* const kFont = "DejaVu Sans";
+const char* const kWallColour = "#b3261e";
+const char* const kStartColour = "#2e8540";
+const char* const kGoalColour = "#1f4fbf";
+// Solid tints rather than opacity, which ImageMagick's own SVG renderer ignores.
+const char* const kStartTint = "#bcd5b5";
+const char* const kGoalTint = "#aec3ee";
+const char* const kHatchColour = "#e59a93";
+// Cells blocked only by the clearance kept from the walls: stripes of a muted olive, apart from
+// the walls' own.
+const char* const kBandColour = "#b3a77a";
+// Room for the legend's row on the clearance band, where there is one.
+constexpr double kBandRow = 28.0;
+const char* const kFloorColour = "#f3ead3";
+const char* const kUnreachedColour = "#dedbd3";
+// The distance shading runs from blue at the goal cell to the floor's colour at the farthest.
+constexpr int kNearRgb[3] = {0xb4, 0xc9, 0xf0};
+constexpr int kFarRgb[3] = {0xf3, 0xea, 0xd3};
+constexpr double kLargestNumber = 17.0;  // font size of the distances on the demo's grid
+
+// The floor of one grid in the picture: where a floor point lands, and a cell's size.
+struct Floor {
+    explicit Floor(const GridGeometry& g)
+        : grid(g), scale(kSide / (2.0 * g.halfWidth())), cellPx(g.cellSize * scale) {}
+    PlotPoint at(const fk_Vector& p) const { return plotPoint(p, grid); }
+
+    GridGeometry grid;
+    double scale;   // pixels per world unit
+    double cellPx;  // a cell's side in pixels
+};
+
+std::string numberStyle(double size) {
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer,
+                  "font-size=\"%.1f\" fill=\"#8a7c5c\" text-anchor=\"middle\"", size);
+    return buffer;
+}
+
+// The shade of a free cell `distance` steps from the goal, `farthest` being the most.
+std::string shade(int32_t distance, int32_t farthest) {
+    const double f = farthest > 0 ? double(distance) / farthest : 0.0;
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x",
+                  int(kNearRgb[0] + f * (kFarRgb[0] - kNearRgb[0]) + 0.5),
+                  int(kNearRgb[1] + f * (kFarRgb[1] - kNearRgb[1]) + 0.5),
+                  int(kNearRgb[2] + f * (kFarRgb[2] - kNearRgb[2]) + 0.5));
+    return buffer;
+}
+
+int32_t farthestDistance(ConstGridView grid) {
+    int32_t farthest = 0;
+    for (int32_t k = 0; k < grid.geometry().cellCount(); ++k) {
+        farthest = std::max(farthest, grid.cells()[k].distance);
+    }
+    return farthest;
+}
+
+// Whether the grid is small enough for numbers and stripes in its cells.
+bool numbered(ConstGridView grid) {
+    return grid.size() <= kMaxNumberedCells;
+}
+
+// The cells a side shaded as one square: one up to 128 cells a side, so that a large grid's
+// picture stays at most 128² squares.
+int32_t blockSide(int32_t cells) {
+    return (cells + 127) / 128;
+}
+
+// Two decimals: a hundredth of a pixel is far below anything visible.
+std::string num(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    return buffer;
+}
+
+// A number for a reader, with a typographic minus.
+std::string withMinus(std::string s) {
+    if (!s.empty() && s[0] == '-') s.replace(0, 1, "\u2212");
+    return s;
+}
+
+std::string coordinate(double v) {
+    return withMinus(num(v));
+}
+
+std::string where(const fk_Vector& p) {
+    return "(" + coordinate(p.x) + ", " + coordinate(p.z) + ")";
+}
+
+void text(std::ostream& out, double x, double y, const std::string& s, const char* attributes) {
+    out << "<text x=\"" << num(x) << "\" y=\"" << num(y) << "\" " << attributes << ">" << s
+        << "</text>\n";
+}
+
+void polyline(std::ostream& out, const Floor& floor, const char* id,
+              const std::vector<fk_Vector>& path, const char* colour) {
+    out << "<polyline id=\"" << id << "\" fill=\"none\" stroke=\"" << colour
+        << "\" stroke-width=\"3\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"";
+    for (size_t k = 0; k < path.size(); ++k) {
+        const PlotPoint q = floor.at(path[k]);
+        out << (k ? " " : "") << num(q.x) << ',' << num(q.y);
+    }
+    out << "\"/>\n";
+}
+
+// The end of a path: a dot in the path's colour with a white rim.
+void endMark(std::ostream& out, const Floor& floor, const fk_Vector& p, const char* colour) {
+    const PlotPoint q = floor.at(p);
+    out << "<circle cx=\"" << num(q.x) << "\" cy=\"" << num(q.y) << "\" r=\"6\" fill=\"" << colour
+        << "\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
+}
+
+void ball(std::ostream& out, const PlotPoint& q, double radiusPx, const char* fill,
+          const char* colour) {
+    out << "<circle cx=\"" << num(q.x) << "\" cy=\"" << num(q.y) << "\" r=\"" << num(radiusPx)
+        << "\" fill=\"" << fill << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
+}
+
+// Diagonal stripes over a square of side `side` with its top-left corner at (x, y).
+void hatch(std::ostream& out, double x, double y, double side, const char* colour) {
+    for (int k = 1; k < 8; ++k) {
+        const double c = k * side / 4.0;  // the stripe u + v = c, u rightward, v downward
+        const double u0 = std::max(0.0, c - side), u1 = std::min(side, c);
+        out << "<line x1=\"" << num(x + u0) << "\" y1=\"" << num(y + c - u0) << "\" x2=\""
+            << num(x + u1) << "\" y2=\"" << num(y + c - u1) << "\" stroke=\"" << colour
+            << "\" stroke-width=\"1.5\"/>\n";
+    }
+}
+
+// Calls visit(cell, centre in the picture) for every cell, line by line as the console prints.
+template <class Visit>
+void forEachCell(ConstGridView grid, const Floor& floor, Visit visit) {
+    for (int32_t j = 0; j < grid.size(); ++j) {
+        for (int32_t i = 0; i < grid.size(); ++i) {
+            visit(grid.at(i, j), floor.at(grid.geometry().cellCenter(i, j)));
+        }
+    }
+}
+
+bool hasBand(ConstGridView grid) {
+    for (int32_t k = 0; k < grid.geometry().cellCount(); ++k) {
+        if (grid.cells()[k].inClearance) return true;
+    }
+    return false;
+}
+
+void heading(std::ostream& out, double height) {
+    // No stroke unless asked for: ImageMagick's own SVG renderer outlines shapes otherwise.
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
+        << height << "\" viewBox=\"0 0 " << kWidth << ' ' << height << "\" font-family=\"" << kFont
+        << "\" stroke=\"none\">\n"
+        << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#f6f6f4\"/>\n";
+
+    text(out, kWidth / 2, 40, "Two ways to the goal: seek it, or descend the distance map",
+         "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
+    text(out, kWidth / 2, 66,
+         "The start ball's position pass by pass, seen from above (+x right, +z down)",
+         "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
+}
+
+// Floor, every free cell shaded by its distance (the goal cell bluest), and grid lines. A large
+// grid is shaded in squares of a few cells: by their mean distance, unreached if none is
+// reached, or as blocked where most of them are (small grids stripe their blocked cells later).
+void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
+    const double cellPx = floor.cellPx;
+    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
+        << "\" height=\"" << num(kSide) << "\" fill=\"" << kFloorColour << "\"/>\n";
+    const int32_t farthest = farthestDistance(grid);
+    const int32_t n = grid.size(), side = blockSide(n);
+    for (int32_t j0 = 0; j0 < n; j0 += side) {
+        for (int32_t i0 = 0; i0 < n; i0 += side) {
+            const int32_t i1 = std::min(n, i0 + side), j1 = std::min(n, j0 + side);
+            int32_t blocked = 0, reached = 0;
+            int64_t sum = 0;
+            for (int32_t j = j0; j < j1; ++j) {
+                for (int32_t i = i0; i < i1; ++i) {
+                    const GridCell& cell = grid.at(i, j);
+                    blocked += cell.blocked;
+                    if (!cell.blocked && cell.distance >= 0) ++reached, sum += cell.distance;
+                }
+            }
+            const int32_t count = (i1 - i0) * (j1 - j0);
+            std::string fill;
+            if (!numbered(grid) && 2 * blocked > count) {
+                fill = kHatchColour;
+            } else if (blocked == count) {
+                continue;
+            } else {
+                fill = reached == 0 ? kUnreachedColour
+                                    : shade(int32_t((sum + reached / 2) / reached), farthest);
+            }
+            const PlotPoint c = floor.at(grid.geometry().cellCenter(i0, j0));
+            out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
+                << "\" width=\"" << num((i1 - i0) * cellPx) << "\" height=\""
+                << num((j1 - j0) * cellPx) << "\" fill=\"" << fill << "\"/>\n";
+        }
+    }
+    // Lines at least 8 pixels apart, on the squares' edges; a label on every line while they
+    // stand 60 pixels apart or more, else on every few.
+    const int lineEvery = side * int(std::ceil(8.0 / (side * cellPx) - 1e-9));
+    const int labelEvery =
+        lineEvery * std::max(1, int(std::ceil(60.0 / (lineEvery * cellPx) - 1e-9)));
+    for (int k = 0; k <= grid.size(); ++k) {
+        if (k % lineEvery != 0) continue;
+        const double at = k * cellPx;
+        out << "<line x1=\"" << num(kLeft + at) << "\" y1=\"" << num(kTop) << "\" x2=\""
+            << num(kLeft + at) << "\" y2=\"" << num(kBottom)
+            << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n"
+            << "<line x1=\"" << num(kLeft) << "\" y1=\"" << num(kTop + at) << "\" x2=\""
+            << num(kLeft + kSide) << "\" y2=\"" << num(kTop + at)
+            << "\" stroke=\"#d6cbad\" stroke-width=\"1\"/>\n";
+        if (k % labelEvery != 0) continue;
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", -floor.grid.halfWidth() + k * floor.grid.cellSize);
+        const std::string label = withMinus(value);
+        text(out, kLeft + at, kTop - 10, label,
+             "font-size=\"12\" fill=\"#777777\" text-anchor=\"middle\"");
+        text(out, kLeft - 10, kTop + at + 4, label,
+             "font-size=\"12\" fill=\"#777777\" text-anchor=\"end\"");
+    }
+    text(out, kLeft + kSide + 24, kTop - 10, "x \u2192",
+         "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\"");
+    text(out, kLeft - 10, kBottom + 22, "z \u2193",
+         "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\" text-anchor=\"end\"");
+}
+
+// The walls as their real rectangles; the cells they block striped over them.
+void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    std::vector<PlotPoint> wallCentre(t.walls.size());
+    for (size_t k = 0; k < t.walls.size(); ++k) {
+        out << "<polygon fill=\"" << kWallColour << "\" points=\"";
+        for (int c = 0; c < 4; ++c) {
+            const PlotPoint q = floor.at(t.walls[k][c]);
+            out << (c ? " " : "") << num(q.x) << ',' << num(q.y);
+            wallCentre[k].x += q.x / 4, wallCentre[k].y += q.y / 4;
+        }
+        out << "\"/>\n";
+    }
+    const double cellPx = floor.cellPx;
+    if (numbered(t.map.view())) {
+        forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
+            if (cell.blocked) {
+                hatch(out, c.x - cellPx / 2, c.y - cellPx / 2, cellPx,
+                      cell.inClearance ? kBandColour : kHatchColour);
+            }
+        });
+    }
+    for (size_t k = 0; k < t.walls.size(); ++k) {
+        const std::string name = "wall " + std::to_string(k);
+        const PlotPoint& c = wallCentre[k];
+        out << "<rect x=\"" << num(c.x - 30) << "\" y=\"" << num(c.y - 12)
+            << "\" width=\"60\" height=\"22\" rx=\"4\" fill=\"" << kWallColour << "\"/>\n";
+        text(out, c.x, c.y + 5, name,
+             "font-size=\"14\" font-weight=\"bold\" fill=\"#ffffff\" text-anchor=\"middle\"");
+    }
+}
+
+// The balls, then the distance of every free cell on top, as large as the widest allows, on a
+// grid small enough to read them.
+void ballsAndDistances(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    ball(out, floor.at(t.start), t.ballRadius * floor.scale, kStartTint, kStartColour);
+    ball(out, floor.at(t.goal), t.ballRadius * floor.scale, kGoalTint, kGoalColour);
+    if (!numbered(t.map.view())) return;
+    // A digit is about 0.64 of the font size wide; the widest number leaves a fifth of its cell.
+    const int digits = std::max(2, int(std::to_string(farthestDistance(t.map.view())).size()));
+    const std::string style =
+        numberStyle(std::min(kLargestNumber, floor.cellPx * 0.8 / (0.64 * digits)));
+    forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
+        if (!cell.blocked) text(out, c.x, c.y + 6, std::to_string(cell.distance), style.c_str());
+    });
+}
+
+// The label at a path's end.
+std::string endLabel(RunEnd end, const fk_Vector& p) {
+    switch (end) {
+        case RunEnd::kGoalCell:
+            return "in the goal cell at " + where(p);
+        case RunEnd::kStopped:
+            return "stuck at " + where(p);
+        case RunEnd::kCap:
+            break;
+    }
+    return "still moving at " + where(p);
+}
+
+// How a run ended, for the caption.
+std::string endSentence(RunEnd end, const fk_Vector& p, const fk_Vector& goal) {
+    const std::string away = num((goal - p).dist()) + " from the goal.";
+    switch (end) {
+        case RunEnd::kGoalCell:
+            return "into the goal cell at " + where(p) + ".";
+        case RunEnd::kStopped:
+            return "then stuck at " + where(p) + ", " + away;
+        case RunEnd::kCap:
+            break;
+    }
+    return "the cap, still moving at " + where(p) + ", " + away;
+}
+
+// An 0xRRGGBB colour of the mode table as SVG writes it.
+std::string hex(uint32_t rgb) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%06x", unsigned(rgb & 0xffffff));
+    return buffer;
+}
+
+// Where each mode's end label sits below its mark: the seek's between the path and the wall it
+// is pressed against.
+double labelDrop(MotionMode mode) {
+    return mode == MotionMode::kSeekGoal ? 20 : 26;
+}
+
+// Every path with its end marked, then the floor's frame over them.
+void paths(std::ostream& out, const Floor& floor, const Trajectories& t) {
+    for (const RecordedRun& run : t.runs) {
+        const MotionModeRow& mode = motionMode(run.mode);
+        polyline(out, floor, (std::string(mode.name) + "-path").c_str(), run.path,
+                 hex(mode.colour).c_str());
+    }
+    // Each end's label to the left of its mark, or to the right in the floor's left half, so
+    // that it stays in the picture.
+    auto endOf = [&](const std::vector<fk_Vector>& path, RunEnd end, double below,
+                     const char* colour, const char* labelColour) {
+        if (path.empty()) return;
+        endMark(out, floor, path.back(), colour);
+        const PlotPoint q = floor.at(path.back());
+        const bool right = q.x < kLeft + kSide / 2;
+        const std::string style = std::string("font-size=\"13\" font-weight=\"bold\" fill=\"") +
+                                  labelColour + "\" text-anchor=\"" + (right ? "start" : "end") +
+                                  "\"";
+        text(out, right ? q.x + 10 : q.x - 10, q.y + below, endLabel(end, path.back()),
+             style.c_str());
+    };
+    for (const RecordedRun& run : t.runs) {
+        const MotionModeRow& mode = motionMode(run.mode);
+        endOf(run.path, run.end, labelDrop(run.mode), hex(mode.colour).c_str(),
+              hex(mode.labelColour).c_str());
+    }
+    out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
+        << "\" height=\"" << num(kSide) << "\" fill=\"none\" stroke=\"#8a7c5c\""
+        << " stroke-width=\"1.5\"/>\n";
+}
+
+// Legend: two columns under the floor.
+void legend(std::ostream& out, const Trajectories& t) {
+    const double column[2] = {kLeft + 10, kLeft + 380};
+    const char* const itemStyle = "font-size=\"14\" fill=\"#333333\"";
+    auto lineItem = [&](double x, double y, const char* colour, const std::string& label) {
+        out << "<line x1=\"" << num(x) << "\" y1=\"" << num(y - 5) << "\" x2=\"" << num(x + 34)
+            << "\" y2=\"" << num(y - 5) << "\" stroke=\"" << colour
+            << "\" stroke-width=\"3\" stroke-linecap=\"round\"/>\n";
+        text(out, x + 46, y, label, itemStyle);
+    };
+    auto boxItem = [&](double x, double y, bool striped, const std::string& label) {
+        out << "<rect x=\"" << num(x + 5) << "\" y=\"" << num(y - 17) << "\" width=\"24\""
+            << " height=\"24\" fill=\"" << kWallColour << "\"/>\n";
+        if (striped) hatch(out, x + 5, y - 17, 24, kHatchColour);
+        text(out, x + 46, y, label, itemStyle);
+    };
+    auto circleItem = [&](double x, double y, const char* tint, const char* colour,
+                          const std::string& label) {
+        ball(out, {x + 17, y - 5}, 11, tint, colour);
+        text(out, x + 46, y, label, itemStyle);
+    };
+    double y = kLegendTop;
+    for (const RecordedRun& run : t.runs) {
+        const MotionModeRow& mode = motionMode(run.mode);
+        lineItem(column[0], y, hex(mode.colour).c_str(), mode.legend);
+        y += 28;
+    }
+    out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(y - 5)
+        << "\" r=\"6\" fill=\"#555555\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
+    text(out, column[0] + 46, y, "where a path ends", itemStyle);
+    out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(y + 11)
+        << "\" width=\"24\" height=\"24\" fill=\"" << shade(1, 4) << "\"/>\n";
+    const bool small = numbered(t.map.view());
+    if (small) text(out, column[0] + 17, y + 29, "7", numberStyle(kLargestNumber).c_str());
+    text(out, column[0] + 46, y + 28, "steps to the goal cell (bluer: nearer)", itemStyle);
+    circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
+    circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
+    boxItem(column[1], kLegendTop + 56, false, "wall");
+    if (hasBand(t.map.view())) {
+        out << "<rect x=\"" << num(column[1] + 5) << "\" y=\"" << num(kLegendTop + 112 - 17)
+            << "\" width=\"24\" height=\"24\" fill=\"" << kFloorColour << "\"/>\n";
+        hatch(out, column[1] + 5, kLegendTop + 112 - 17, 24, kBandColour);
+        text(out, column[1] + 46, kLegendTop + 112, "kept clear of the walls", itemStyle);
+    }
+    if (small) {
+        boxItem(column[1], kLegendTop + 84, true, "blocked cell (centre in a wall)");
+    } else {
+        out << "<rect x=\"" << num(column[1] + 5) << "\" y=\"" << num(kLegendTop + 84 - 17)
+            << "\" width=\"24\" height=\"24\" fill=\"" << kHatchColour << "\"/>\n";
+        text(out, column[1] + 46, kLegendTop + 84, "mostly blocked cells", itemStyle);
+    }
+}
+
+// Caption with the pass counts.
+void caption(std::ostream& out, const Trajectories& t) {
+    double y = kLegendTop + 124 + (hasBand(t.map.view()) ? kBandRow : 0.0);
+    const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
+    text(out, kLeft, y,
+         "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
+         captionStyle);
+    for (const RecordedRun& run : t.runs) {
+        y += 20;
+        text(out, kLeft, y,
+             std::string(motionMode(run.mode).caption) + ": " + std::to_string(run.passes()) +
+                 " passes, " +
+                 endSentence(run.end, run.path.empty() ? t.start : run.path.back(), t.goal),
+             captionStyle);
+    }
+}
+
+}  // namespace
+
+PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
+    const double half = g.halfWidth(), scale = kSide / (2.0 * half);
+    return {kLeft + (p.x + half) * scale, kTop + (p.z + half) * scale};
+}
+
+std::string trajectorySvg(const Trajectories& t) {
+    std::ostringstream out;
+    const Floor floor(t.map.view().geometry());
+    heading(out, kHeight + (hasBand(t.map.view()) ? kBandRow : 0.0));
+    floorAndGrid(out, floor, t.map.view());
+    walls(out, floor, t);
+    ballsAndDistances(out, floor, t);
+    paths(out, floor, t);
+    legend(out, t);
+    caption(out, t);
+    out << "</svg>\n";
+    return out.str();
+}

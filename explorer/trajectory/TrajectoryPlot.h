@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "kit/fk_Vector.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
+
+// The largest grid, in cells a side, whose plot numbers every free cell with its distance and
+// stripes every blocked cell: each cell then has at least 18 pixels. layout_explorer prints
+// the occupancy grid and the distance map up to the same size.
+constexpr int32_t kMaxNumberedCells = 32;
+
+// A point of the picture in SVG pixels.
+struct PlotPoint {
+    double x = 0.0, y = 0.0;
+};
+
+// Where the floor point (p.x, p.z) of a floor of grid `g` lands in the picture: seen from
+// above with +x to the right and +z downward, as in the demo's first picture and its console
+// print. The floor is drawn the same size whatever its grid.
+PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g = kDemoGeometry);
+
+// A self-contained SVG of the grid with its distances, numbered (up to kMaxNumberedCells a
+// side; larger grids are shaded in blocks of cells, at most 128 a side) and shaded, the walls, the
+// balls and both paths (polylines with the ids "seek-path" and "descent-path", one vertex per
+// recorded position), with a title, a legend and a caption giving the pass counts.
+std::string trajectorySvg(const Trajectories& t);

@@ -1,0 +1,72 @@
+#include "motion/BallMotion.h"
+
+#include <optional>
+
+void seekStep(fk_Model& ball, double radius, ColliderSpan walls, const fk_Vector& target) {
+    ball.glFocus(target);  // refused on the target itself: the ball keeps its heading
+    ball.loTranslate(0.0, 0.0, -kBallStep);
+    for (OrientedBox& wall : walls) {
+        fk_Vector push;
+        // Read afresh for each wall, so the next sees the previous correction.
+        if (wall.pushOutSphere(ball.getPosition(), radius, &push)) {
+            ball.glTranslate(-push);
+        }
+    }
+}
+
+namespace {
+
+// The first of two neighbours along one axis that is on the grid, free and nearer the goal.
+std::optional<CellIndex> firstNearer(ConstGridView grid, int32_t d, CellIndex a, CellIndex b) {
+    for (const CellIndex& c : {a, b}) {
+        if (grid.contains(c.i, c.j) && !grid.at(c.i, c.j).blocked &&
+            grid.at(c.i, c.j).distance < d) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first diagonal neighbour nearer the goal whose two edge neighbours beside the step are
+// both free, so the ball never cuts a blocked cell's corner.
+std::optional<CellIndex> firstNearerDiagonal(ConstGridView grid, int32_t d, CellIndex c) {
+    static const CellIndex kDiagonals[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const CellIndex& step : kDiagonals) {
+        const CellIndex n{c.i + step.i, c.j + step.j};
+        if (grid.isFree(n.i, n.j) && grid.at(n.i, n.j).distance < d && grid.isFree(n.i, c.j) &&
+            grid.isFree(c.i, n.j)) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void descendStep(fk_Model& ball, double radius, ColliderSpan walls, ConstGridView grid,
+                 int32_t neighbours) {
+    const CellIndex c = grid.geometry().cellAt(ball.getPosition());
+    if (!grid.contains(c.i, c.j)) return;
+    const int32_t d = grid.at(c.i, c.j).distance;
+    if (d == -1) return;
+
+    // A neighbour along z wins over one along x.
+    std::optional<CellIndex> choice = firstNearer(grid, d, {c.i, c.j - 1}, {c.i, c.j + 1});
+    if (!choice) choice = firstNearer(grid, d, {c.i - 1, c.j}, {c.i + 1, c.j});
+    if (!choice && neighbours == 8) choice = firstNearerDiagonal(grid, d, c);
+    if (!choice) return;  // always so in the goal cell
+    seekStep(ball, radius, walls, grid.geometry().cellCenter(choice->i, choice->j));
+}
+
+bool inGoalCell(ConstGridView grid, const fk_Vector& p) {
+    const CellIndex c = grid.geometry().cellAt(p);
+    return grid.contains(c.i, c.j) && grid.at(c.i, c.j).distance == 0;
+}
+
+void seekGoalStep(fk_Model& ball, const MotionSurroundings& around) {
+    seekStep(ball, around.radius, around.walls, around.goal);
+}
+
+void descendMapStep(fk_Model& ball, const MotionSurroundings& around) {
+    descendStep(ball, around.radius, around.walls, around.grid, around.neighbours);
+}

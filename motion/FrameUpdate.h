@@ -1,0 +1,40 @@
+#pragma once
+
+#include "planning/GridSpan.h"
+#include "motion/MotionMode.h"
+#include "world/World.h"
+#include "kit/fk_Input.h"
+#include "kit/fk_Model.h"
+#include "viewer/TrackballCamera.h"
+
+// The world update of one pass of the frame loop, free of the toolkit: tests drive it with
+// scripted input. The pass turns the light, lets the camera follow the mouse, moves the
+// ball by its mode and steps the mode on a rising edge of Enter.
+class FrameUpdate {
+  public:
+    static constexpr double kLightTurn = 0.01;  // radians per pass about the vertical axis
+
+    // `grid` holds the world's planned distances, of any size.
+    FrameUpdate(fk_Model& light, TrackballCamera& camera, World& world, ConstGridView grid,
+                fk_Input& input)
+        : light_(light), camera_(camera), world_(world), grid_(grid), input_(input) {}
+
+    void run();
+
+    MotionMode mode() const { return mode_; }
+    // Goes on in the mode of `before` (an update of the world this one replaces), Enter's
+    // state included, so that a held Enter does not step the mode again.
+    void continueFrom(const FrameUpdate& before) {
+        mode_ = before.mode_;
+        previousEnter_ = before.previousEnter_;
+    }
+
+  private:
+    fk_Model& light_;
+    TrackballCamera& camera_;
+    World& world_;
+    ConstGridView grid_;
+    fk_Input& input_;
+    MotionMode mode_ = MotionMode::kRest;
+    bool previousEnter_ = false;
+};

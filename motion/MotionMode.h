@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "motion/BallMotion.h"
+
+// What the start ball does each pass, as a 32-bit value: 0 rest, 1 seek the goal, 2 descend
+// the distance map.
+enum class MotionMode : int32_t { kRest = 0, kSeekGoal = 1, kDescendMap = 2 };
+
+// One row per mode, in the order Enter steps through them and indexed by the mode's value.
+// Everything that runs, records, draws or reports the modes reads this table, so a new mode
+// is one more row.
+struct MotionModeRow {
+    MotionMode mode;
+    const char* name;      // one word, for reports and ids: "seek"
+    const char* caption;   // how a picture's caption starts the mode's line: "Seek"
+    const char* legend;    // what it does, for a legend: "seek the goal (mode 1)"
+    uint32_t colour;       // 0xRRGGBB of its ball in a race and its path: never a wall's red, a
+                           // ball's green or blue, or the floor's yellow
+    uint32_t labelColour;  // 0xRRGGBB of text about it: a darker shade of the colour
+    // One pass of the ball; null for a ball at rest.
+    void (*step)(fk_Model& ball, const MotionSurroundings& around);
+};
+
+inline constexpr MotionModeRow kMotionModes[] = {
+    {MotionMode::kRest, "rest", "Rest", "rest (mode 0)", 0x777777, 0x444444, nullptr},
+    {MotionMode::kSeekGoal, "seek", "Seek", "seek the goal (mode 1)", 0xe07b00, 0xa35900,
+     seekGoalStep},
+    {MotionMode::kDescendMap, "descent", "Descend", "descend the distance map (mode 2)", 0x7b3fa8,
+     0x5a2d7c, descendMapStep},
+};
+inline constexpr int32_t kMotionModeCount = int32_t(std::size(kMotionModes));
+
+constexpr const MotionModeRow& motionMode(MotionMode mode) {
+    return kMotionModes[int32_t(mode)];
+}
+
+// The mode an Enter press leads to: rest → seek the goal → descend the map → rest.
+constexpr MotionMode next(MotionMode mode) {
+    return MotionMode((int32_t(mode) + 1) % kMotionModeCount);
+}

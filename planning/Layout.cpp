@@ -1,0 +1,35 @@
+#include "planning/Layout.h"
+
+bool operator==(const FloorPoint& a, const FloorPoint& b) {
+    return a.x == b.x && a.z == b.z;
+}
+
+bool operator==(const LayoutWall& a, const LayoutWall& b) {
+    return a.centre == b.centre && a.lengthX == b.lengthX && a.lengthZ == b.lengthZ &&
+           a.turnDegrees == b.turnDegrees;
+}
+
+bool operator==(const PlanningOptions& a, const PlanningOptions& b) {
+    return a.clearance == b.clearance && a.clearanceIsBallRadius == b.clearanceIsBallRadius &&
+           a.neighbours == b.neighbours;
+}
+
+bool operator==(const Layout& a, const Layout& b) {
+    return a.start == b.start && a.goal == b.goal && a.walls == b.walls && a.cells == b.cells &&
+           a.cellSize == b.cellSize && a.planning == b.planning;
+}
+
+const Layout& demoLayout() {
+    static const Layout layout = [] {
+        Layout l;
+        l.start = {-12.5, -12.5};
+        l.goal = {7.5, 7.5};
+        // Wall 0 runs along x between the start and the goal; wall 1 is the same wall turned a
+        // quarter, running along z. They meet along x = 10.
+        l.walls = {{{-2.5, -2.5}, 25.0, 5.0, 0.0}, {{12.5, 2.5}, 25.0, 5.0, 90.0}};
+        l.cells = 8;
+        l.cellSize = 5.0;
+        return l;
+    }();
+    return layout;
+}

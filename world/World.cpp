@@ -1,0 +1,86 @@
+#include "world/World.h"
+
+#include <algorithm>
+
+#include "planning/DistanceMap.h"
+#include "kit/fk_Material.h"
+
+namespace {
+
+// For each wall, the index of the first wall of its size: walls of one size share a shape.
+std::vector<size_t> shareShapes(const std::vector<LayoutWall>& walls) {
+    std::vector<size_t> shapeOf(walls.size());
+    size_t shapes = 0;
+    for (size_t k = 0; k < walls.size(); ++k) {
+        shapeOf[k] = shapes;
+        for (size_t e = 0; e < k; ++e) {
+            if (walls[e].lengthX == walls[k].lengthX && walls[e].lengthZ == walls[k].lengthZ) {
+                shapeOf[k] = shapeOf[e];
+                break;
+            }
+        }
+        if (shapeOf[k] == shapes) ++shapes;
+    }
+    return shapeOf;
+}
+
+size_t shapeCount(const std::vector<size_t>& shapeOf) {
+    return shapeOf.empty() ? 0 : *std::max_element(shapeOf.begin(), shapeOf.end()) + 1;
+}
+
+}  // namespace
+
+World::World(const Layout& layout)
+    : layout_(layout),
+      shapeOfWall_(shareShapes(layout.walls)),
+      floorShape(2.0 * layout.halfFloor(), 1.0, 2.0 * layout.halfFloor()),
+      wallShapes(shapeCount(shapeOfWall_)),
+      walls(layout.walls.size()),
+      colliders(layout.walls.size()) {
+    for (size_t k = 0; k < walls.size(); ++k) {
+        const LayoutWall& w = layout_.walls[k];
+        wallShapes[shapeOfWall_[k]].setSize(w.lengthX, kWallHeight, w.lengthZ);
+    }
+}
+
+void World::build(fk_Scene& scene) {
+    floor.setShape(&floorShape);
+    floor.setMaterial(fk_Materials::Yellow);
+    floor.glMoveTo(0.0, -0.51, 0.0);  // top face just below the plane of the grid lines
+
+    for (size_t k = 0; k < walls.size(); ++k) {
+        const LayoutWall& w = layout_.walls[k];
+        walls[k].setShape(&wallShapes[shapeOfWall_[k]]);
+        walls[k].setMaterial(fk_Materials::Red);
+        scene.entryModel(&walls[k]);
+        colliders[k].setSize(w.lengthX, kWallHeight, w.lengthZ);
+        colliders[k].attach(&walls[k]);
+    }
+    // The colliders read their wall's placement at every query, so they follow these moves.
+    // A wall turns about the vertical through the origin, then moves to its centre; in
+    // quarter turns, so that 90 degrees is fk_HalfPi exactly.
+    for (size_t k = 0; k < walls.size(); ++k) {
+        const LayoutWall& w = layout_.walls[k];
+        if (w.turnDegrees != 0.0) {
+            walls[k].glRotateWithVec(0.0, 0.0, 0.0, fk_Y, w.turnDegrees / 90.0 * fk_HalfPi);
+        }
+        walls[k].glTranslate(w.centre.x, 0.0, w.centre.z);
+    }
+
+    startBall.setShape(&ballShape);
+    startBall.setMaterial(fk_Materials::DarkGreen);
+    startBall.setSmoothMode(true);
+    startBall.glMoveTo(layout_.start.x, 0.0, layout_.start.z);
+    scene.entryModel(&startBall);
+
+    goalBall.setShape(&ballShape);
+    goalBall.setMaterial(fk_Materials::Blue);
+    goalBall.setSmoothMode(true);
+    goalBall.glMoveTo(layout_.goal.x, 0.0, layout_.goal.z);
+    scene.entryModel(&goalBall);
+}
+
+std::optional<CellIndex> planDistances(GridView grid, World& world) {
+    return planDistances(grid, world.wallColliders(), world.startBall.getPosition(),
+                         world.goalBall.getPosition(), world.layout().planning);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "planning/ColliderSpan.h"
+#include "planning/GridGeometry.h"
+#include "planning/GridSpan.h"
+#include "world/InOrderArray.h"
+#include "planning/Layout.h"
+#include "collision/OrientedBox.h"
+#include "kit/fk_Block.h"
+#include "kit/fk_Model.h"
+#include "kit/fk_Scene.h"
+#include "kit/fk_Sphere.h"
+
+// The floor, the walls with their colliders, and the two balls of one layout. The kit's
+// objects are declared in the order the program creates them, and so destroyed in reverse.
+// Walls of the same size share one block shape, as the demo's two walls do.
+class World {
+  public:
+    static constexpr double kBallRadius = 2.0;
+    static constexpr double kWallHeight = 5.0;
+
+    explicit World(const Layout& layout);
+    // The colliders and the scene hold the models' addresses.
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Gives every model its shape and material, places them, and enters the walls and balls
+    // into the scene. The predefined materials must be initialised.
+    void build(fk_Scene& scene);
+
+    const Layout& layout() const { return layout_; }
+    GridGeometry geometry() const { return {layout_.cells, layout_.cellSize}; }
+    ColliderSpan wallColliders() { return {colliders.begin(), colliders.size()}; }
+
+  private:
+    const Layout layout_;
+    const std::vector<size_t> shapeOfWall_;  // which of wallShapes each wall shows
+
+  public:
+    fk_Block floorShape;
+    fk_Model floor;
+    InOrderArray<fk_Block> wallShapes;
+    InOrderArray<fk_Model> walls;
+    InOrderArray<OrientedBox> colliders;  // collider k follows wall k
+    fk_Sphere ballShape{4, kBallRadius};  // shared by both balls
+    fk_Model startBall;
+    fk_Model goalBall;
+};
+
+// The world's distance map on `grid`: its walls, its balls and its layout's planning options,
+// silently. Returns the goal cell.
+std::optional<CellIndex> planDistances(GridView grid, World& world);
