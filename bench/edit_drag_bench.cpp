@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/Percentile.h"
-#include "explorer/live_pass/LiveExplorer.h"
-#include "explorer/live_window/LiveView.h"
+#include "explorer/live_pass/LivePass.h"
+#include "explorer/live_window/LiveProgram.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     Clock::time_point first, last;
     const int code =
         runLiveView(argv[1], std::cout, stdout, std::cerr,
-                    [&](const LiveExplorer& explorer, bool drawn, int64_t micros) {
+                    [&](const LivePass& explorer, bool drawn, int64_t micros) {
                         if (explorer.editor().grabbed() == LayoutEditor::Grabbed::kNothing) return;
                         const Clock::time_point now = Clock::now();
                         if (passes == 0) first = now, firstRevision = explorer.editor().revision();

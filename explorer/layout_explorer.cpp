@@ -11,8 +11,8 @@
 
 #include "loop/FrameCapture.h"
 #include "loop/RunGuarded.h"
-#include "explorer/plan_report/LayoutExplorer.h"
-#include "explorer/live_window/LiveView.h"
+#include "explorer/plan_report/ExplorerCommand.h"
+#include "explorer/live_window/LiveProgram.h"
 
 int main(int argc, char** argv) {
     std::optional<FrameCapture> capture;

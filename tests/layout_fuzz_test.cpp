@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/plan_report/LayoutExplorer.h"
+#include "explorer/plan_report/ExplorerCommand.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "explorer/plan_report/LayoutExplorer.h"
+#include "explorer/plan_report/ExplorerCommand.h"
 
 int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k) {

@@ -13,7 +13,7 @@ constexpr double kOutlineHeight = World::kWallHeight / 2.0 + 0.05;
 constexpr double kOutlineWidth = 3.0;
 
 // The demo's steps from its set-up to its planning stage: materials, light, world.
-World& built(DemoScene<LiveViewer>& demo) {
+World& built(DemoScene<StageViewer>& demo) {
     demo.build();
     return demo.world;
 }

@@ -12,7 +12,7 @@
 #include "kit/fk_TexturePlane.h"
 #include "explorer/live_pass/ExplorerDisplay.h"
 #include "explorer/live_pass/FieldImage.h"
-#include "explorer/live_pass/LiveViewer.h"
+#include "explorer/live_pass/StageViewer.h"
 #include "explorer/live_pass/Race.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
 
@@ -62,7 +62,7 @@ class LiveStage {
     const fk_Line& outline() const { return outlineShape_; }
 
   private:
-    DemoScene<LiveViewer> demo_;
+    DemoScene<StageViewer> demo_;
     Trajectories plan_;
     fk_TexturePlane fieldShape_;
     fk_Model field_;

@@ -24,7 +24,7 @@
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FloorCast.h"
 #include "explorer/layout_document/LayoutReader.h"
-#include "explorer/live_pass/LiveExplorer.h"
+#include "explorer/live_pass/LivePass.h"
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
 
@@ -97,7 +97,7 @@ Layout readOrFail(const std::string& path) {
 
 // The explorer on a file, with scripted window, watch and clock; the plan's map goes to a
 // scratch file.
-class LiveExplorerTest : public testing::Test {
+class LivePassTest : public testing::Test {
   protected:
     static void SetUpTestSuite() { fk_InitMaterial(); }
     void TearDown() override {
@@ -108,13 +108,13 @@ class LiveExplorerTest : public testing::Test {
         }
     }
 
-    LiveExplorer& open(const std::string& path) {
-        explorer_ = std::make_unique<LiveExplorer>(path, readOrFail(path), display, watch, clock,
+    LivePass& open(const std::string& path) {
+        explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock,
                                                    text, formatted_, errors);
         return *explorer_;
     }
     std::string scratch(const std::string& content) {
-        scratch_ = testing::TempDir() + "live_explorer_test.toml";
+        scratch_ = testing::TempDir() + "live_pass_test.toml";
         write(content);
         return scratch_;
     }
@@ -123,10 +123,10 @@ class LiveExplorerTest : public testing::Test {
         watch.change = true;
     }
     // Passes until the explorer has had time to read a change again.
-    void settle(LiveExplorer& explorer) {
+    void settle(LivePass& explorer) {
         for (int k = 0; k < 3; ++k) {
             explorer.pass();
-            clock.now += LiveExplorer::kSettleMs;
+            clock.now += LivePass::kSettleMs;
         }
         explorer.pass();
     }
@@ -137,7 +137,7 @@ class LiveExplorerTest : public testing::Test {
     std::ostringstream text, errors;
 
     FILE* formatted() { return formatted_; }
-    std::unique_ptr<LiveExplorer> explorer_;
+    std::unique_ptr<LivePass> explorer_;
 
   private:
     FILE* formatted_ = std::tmpfile();
@@ -151,11 +151,11 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-TEST_F(LiveExplorerTest, TheRaceEndsEachRunWhereTheHeadlessRunEndsIt) {
+TEST_F(LivePassTest, TheRaceEndsEachRunWhereTheHeadlessRunEndsIt) {
     for (const char* name : {"demo.toml", "u-trap.toml", "corridors.toml", "start-in-wall.toml",
                              "walled-in-goal.toml", "open-floor.toml"}) {
         SCOPED_TRACE(name);
-        LiveExplorer& explorer = open(examplePath(name));
+        LivePass& explorer = open(examplePath(name));
         const Trajectories& plan = explorer.stage().plan();
         ASSERT_EQ(plan.runs.size(), 2u);
         std::ostringstream expected;
@@ -184,10 +184,10 @@ TEST_F(LiveExplorerTest, TheRaceEndsEachRunWhereTheHeadlessRunEndsIt) {
     }
 }
 
-TEST_F(LiveExplorerTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayout) {
+TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayout) {
     const std::string open3 = "start = [-15, -15]\ngoal = [15, 15]\n";
     const std::string path = scratch(open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n");
-    LiveExplorer& explorer = open(path);
+    LivePass& explorer = open(path);
     watch.change = false;
     const fk_Scene* first = display.scene;
     ASSERT_NE(first, nullptr);
@@ -238,10 +238,10 @@ TEST_F(LiveExplorerTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodL
     }
 }
 
-TEST_F(LiveExplorerTest, TheSameProblemIsPrintedOnceAndTheBallsGoBackToTheStart) {
+TEST_F(LivePassTest, TheSameProblemIsPrintedOnceAndTheBallsGoBackToTheStart) {
     const std::string good = "start = [-15, -15]\ngoal = [15, 15]\n";
     const std::string path = scratch(good);
-    LiveExplorer& explorer = open(path);
+    LivePass& explorer = open(path);
     for (int k = 0; k < 3; ++k) {
         write("start = [");
         settle(explorer);
@@ -262,8 +262,8 @@ TEST_F(LiveExplorerTest, TheSameProblemIsPrintedOnceAndTheBallsGoBackToTheStart)
     EXPECT_EQ(explorer.overlay().problem, "");
 }
 
-TEST_F(LiveExplorerTest, KeysToggleTheLayersAndTheHelp) {
-    LiveExplorer& explorer = open(examplePath("u-trap.toml"));
+TEST_F(LivePassTest, KeysToggleTheLayersAndTheHelp) {
+    LivePass& explorer = open(examplePath("u-trap.toml"));
     const FieldLayers before = explorer.layers();
     const uint64_t image = explorer.stage().field().getSerial();
     display.pressed = {ExplorerKey::kShading, ExplorerKey::kMarks, ExplorerKey::kNumbers,
@@ -320,7 +320,7 @@ TEST(FloorCastTest, ThePointerMeetsThePlaneWhereThePictureShowsIt) {
     EXPECT_FALSE(castOnPlane(camera, 512, 384, 256, 192, 31.0));
 }
 
-class LiveEditTest : public LiveExplorerTest {
+class LiveEditTest : public LivePassTest {
   protected:
     // The pointer over the floor point (x, z) of the plane at `height`, in the first view.
     void pointAt(double x, double z, double height = 0.0) {
@@ -343,7 +343,7 @@ class LiveEditTest : public LiveExplorerTest {
 };
 
 TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
-    LiveExplorer& explorer = open(examplePath("demo.toml"));
+    LivePass& explorer = open(examplePath("demo.toml"));
     const Layout original = explorer.stage().layout();
     // Wall 0 covers (-12.5, -2.5); its top face is grabbed at (5, -2.5), right of the start.
     ASSERT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));
@@ -388,7 +388,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     explorer.pass();
     ASSERT_EQ(explorer.stage().layout().walls.size(), 3u);
     const LayoutWall& added = explorer.stage().layout().walls[2];
-    EXPECT_EQ(added.turnDegrees, LiveExplorer::kTurnDegrees);
+    EXPECT_EQ(added.turnDegrees, LivePass::kTurnDegrees);
     EXPECT_EQ(added.lengthX, 4 * original.cellSize);
     EXPECT_EQ(added.lengthZ, 2 * original.cellSize);
     EXPECT_TRUE(blockedAt(explorer.stage(), -12.5, 12.5));
@@ -416,7 +416,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
 }
 
 TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringThem) {
-    LiveExplorer& explorer = open(examplePath("demo.toml"));
+    LivePass& explorer = open(examplePath("demo.toml"));
     const uint64_t revision = explorer.editor().revision();
     // The left + right chord zooms, in either order; the right button alone orbits.
     pointAt(5.0, -2.5, World::kWallHeight / 2);
@@ -452,7 +452,7 @@ TEST_F(LiveEditTest, TheFileChangedUnderUnsavedEditsKeepsThemUntilSavedOrReadAga
     const std::string head = "# Two walls.\nstart = [-15, -15]\ngoal = [15, 15]\n";
     const std::string wall = "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n";
     const std::string path = scratch(head + wall);
-    LiveExplorer& explorer = open(path);
+    LivePass& explorer = open(path);
     watch.change = false;
 
     pointAt(10.0, -10.0);
@@ -524,7 +524,7 @@ TEST_F(LiveEditTest, ASaveThatFailsSaysSoAndKeepsTheEditsAndTheFile) {
     } failing;
     const std::string original = "start = [-15, -15]\ngoal = [15, 15]\n";
     const std::string path = scratch(original);
-    explorer_ = std::make_unique<LiveExplorer>(path, readOrFail(path), display, watch, clock, text,
+    explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock, text,
                                                formatted(), errors, &failing);
     pointAt(0.0, 0.0);
     display.pressed = {ExplorerKey::kAddWall, ExplorerKey::kSave};
@@ -539,7 +539,7 @@ TEST_F(LiveEditTest, ASaveThatFailsSaysSoAndKeepsTheEditsAndTheFile) {
 
 TEST_F(LiveEditTest, TheClearanceBandIsDrawnApartAndTheWaveIsReplayedRingByRing) {
     // The wall's right face lies 1.5 short of a column of cell centres.
-    LiveExplorer& explorer =
+    LivePass& explorer =
         open(scratch("start = [-15, -15]\ngoal = [15, 15]\n[[wall]]\n"
                      "centre = [1, 0]\nsize = [10, 5]\n"));
     EXPECT_FALSE(explorer.clearanceShown());
@@ -598,7 +598,7 @@ TEST_F(LiveEditTest, TheClearanceBandIsDrawnApartAndTheWaveIsReplayedRingByRing)
             }
         }
     }
-    EXPECT_EQ(passes, LiveExplorer::kWavePasses);
+    EXPECT_EQ(passes, LivePass::kWavePasses);
     EXPECT_EQ(explorer.stage().field().getPixels(), whole);
     display.pressed = {ExplorerKey::kWave, ExplorerKey::kWaveEnd};
     explorer.pass();

@@ -1,4 +1,4 @@
-#include "explorer/live_window/LiveView.h"
+#include "explorer/live_window/LiveProgram.h"
 
 #include <FL/Fl_Window.H>
 
@@ -11,9 +11,9 @@
 #include "platform/TimerServices.h"
 #include "explorer/live_window/ExplorerWindow.h"
 #include "explorer/live_pass/FileWatch.h"
-#include "explorer/plan_report/LayoutExplorer.h"
+#include "explorer/plan_report/ExplorerCommand.h"
 #include "explorer/layout_document/LayoutReader.h"
-#include "explorer/live_pass/LiveExplorer.h"
+#include "explorer/live_pass/LivePass.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int runLiveView(const std::string& path, std::ostream& text, FILE* formatted, st
     top.callback(closeUnlessEscape);  // as the demo: closed by its window, not by Escape
     FrameRateController pacer{60, true};
 
-    LiveExplorer explorer(path, layout, view, *watch, systemTimerServices(), text, formatted,
+    LivePass explorer(path, layout, view, *watch, systemTimerServices(), text, formatted,
                           errors);
     view.setOverlay(&explorer.overlay());
     top.show();

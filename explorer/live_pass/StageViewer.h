@@ -8,8 +8,8 @@
 
 // The viewer of one layout's DemoScene in the live view: the guide grid and the mouse camera
 // on a window that outlives the layout, as DemoWindow has them on its own.
-struct LiveViewer {
-    LiveViewer(fk_Model& camera, ExplorerDisplay& display)
+struct StageViewer {
+    StageViewer(fk_Model& camera, ExplorerDisplay& display)
         : display(display), trackball(display.input(), camera) {}
 
     // The guide's lines on the edges of the layout's cells, reaching as far as the demo's

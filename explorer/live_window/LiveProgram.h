@@ -7,11 +7,11 @@
 #include <string>
 
 class FrameCapture;
-class LiveExplorer;
+class LivePass;
 
 // What a benchmark learns after each pass of the view: the explorer, whether the pass drew the
 // picture or skipped it, and how long the pass's own work took (microseconds).
-using LivePassProbe = std::function<void(const LiveExplorer&, bool drawn, int64_t workMicros)>;
+using LivePassProbe = std::function<void(const LivePass&, bool drawn, int64_t workMicros)>;
 
 // layout_explorer --view: the demo's window on the layout in `path`, watched and shown again
 // whenever it changes. Prints each plan as the headless run does (text and formatted) and the

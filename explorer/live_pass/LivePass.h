@@ -30,7 +30,7 @@
 // window holds unsaved edits is not read over them: the window says so, and Ctrl+S then writes
 // the window's layout (the file on disk kept as FILE.bak) or Ctrl+R reads the file, dropping
 // the edits. The view's own saves, seen by the watch, are recognised by their bytes.
-class LiveExplorer {
+class LivePass {
   public:
     static constexpr uint32_t kSettleMs = 100;
     static constexpr double kTurnDegrees = 15.0;  // a notch of Ctrl + wheel
@@ -39,7 +39,7 @@ class LiveExplorer {
 
     // Shows `layout`, read from `path`, and prints its plan on `text` and `formatted`.
     // `operations` (tests) replaces the file operations of a save.
-    LiveExplorer(std::string path, const Layout& layout, ExplorerDisplay& display, FileWatch& watch,
+    LivePass(std::string path, const Layout& layout, ExplorerDisplay& display, FileWatch& watch,
                  TimerServices& clock, std::ostream& text, FILE* formatted, std::ostream& errors,
                  LayoutFile::Operations* operations = nullptr);
 

@@ -1,4 +1,4 @@
-#include "explorer/plan_report/LayoutExplorer.h"
+#include "explorer/plan_report/ExplorerCommand.h"
 
 #include <cstdio>
 #include <fstream>

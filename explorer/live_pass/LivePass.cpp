@@ -1,4 +1,4 @@
-#include "explorer/live_pass/LiveExplorer.h"
+#include "explorer/live_pass/LivePass.h"
 
 #include <cmath>
 #include <utility>
@@ -22,7 +22,7 @@ std::optional<std::string> bytesOf(const std::string& path) {
 
 }  // namespace
 
-LiveExplorer::LiveExplorer(std::string path, const Layout& layout, ExplorerDisplay& display,
+LivePass::LivePass(std::string path, const Layout& layout, ExplorerDisplay& display,
                            FileWatch& watch, TimerServices& clock, std::ostream& text,
                            FILE* formatted, std::ostream& errors,
                            LayoutFile::Operations* operations)
@@ -44,7 +44,7 @@ LiveExplorer::LiveExplorer(std::string path, const Layout& layout, ExplorerDispl
     show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_));
 }
 
-void LiveExplorer::pass() {
+void LivePass::pass() {
     ExplorerKey key;
     while (display_.nextKey(&key)) take(key);
     followPointer();
@@ -67,7 +67,7 @@ void LiveExplorer::pass() {
     stage_->pass(text_);
 }
 
-void LiveExplorer::take(ExplorerKey key) {
+void LivePass::take(ExplorerKey key) {
     switch (key) {
         case ExplorerKey::kHelp:
             overlay_.help = !overlay_.help;
@@ -114,7 +114,7 @@ void LiveExplorer::take(ExplorerKey key) {
     stage_->showLayers(layers_, overlay_.reached);
 }
 
-void LiveExplorer::edit(ExplorerKey key) {
+void LivePass::edit(ExplorerKey key) {
     const double cell = editor_.layout().cellSize;
     switch (key) {
         case ExplorerKey::kUndo:
@@ -155,19 +155,19 @@ void LiveExplorer::edit(ExplorerKey key) {
     }
 }
 
-std::optional<FloorPoint> LiveExplorer::pointerAt(double planeHeight) const {
+std::optional<FloorPoint> LivePass::pointerAt(double planeHeight) const {
     int x = 0, y = 0;
     display_.input().getMousePosition(&x, &y, false);
     return pixelAt(x, y, planeHeight);
 }
 
-std::optional<FloorPoint> LiveExplorer::pixelAt(int x, int y, double planeHeight) const {
+std::optional<FloorPoint> LivePass::pixelAt(int x, int y, double planeHeight) const {
     int width = 0, height = 0;
     display_.viewSize(&width, &height);
     return castOnPlane(stage_->camera(), width, height, x, y, planeHeight);
 }
 
-void LiveExplorer::grab(int x, int y) {
+void LivePass::grab(int x, int y) {
     // A ball is grabbed where its centre's plane meets the line of sight, a wall on its top
     // face, so that the grabbed point is the one under the pointer in the picture.
     const Layout& l = editor_.layout();
@@ -186,7 +186,7 @@ void LiveExplorer::grab(int x, int y) {
     }
 }
 
-void LiveExplorer::followPointer() {
+void LivePass::followPointer() {
     fk_Input& input = display_.input();
     const bool left = input.getMouseStatus(fk_MOUSE1, false);
     // The other buttons are the camera's: with them the left button zooms, it does not edit.
@@ -209,7 +209,7 @@ void LiveExplorer::followPointer() {
     }
 }
 
-void LiveExplorer::showEdits() {
+void LivePass::showEdits() {
     const bool dragging = editor_.grabbed() != LayoutEditor::Grabbed::kNothing;
     const uint64_t revision = editor_.revision();
     // Planned again in the pass of the edit, quietly while the drag goes on; printed once the
@@ -225,7 +225,7 @@ void LiveExplorer::showEdits() {
     stage_->select(editor_.selectedWall());
 }
 
-void LiveExplorer::stepWave() {
+void LivePass::stepWave() {
     if (wavePass_ < 0) return;
     ++wavePass_;
     int32_t ring = int32_t(int64_t(overlay_.farthest) * wavePass_ / kWavePasses);
@@ -238,7 +238,7 @@ void LiveExplorer::stepWave() {
     stage_->showLayers(layers_, ring);
 }
 
-void LiveExplorer::save() {
+void LivePass::save() {
     const std::string bytes = layoutToml(editor_.layout(), fileText_);
     std::string message;
     switch (file_.save(bytes, changedOnDisk_, message)) {
@@ -260,7 +260,7 @@ void LiveExplorer::save() {
     }
 }
 
-void LiveExplorer::reread(bool dropEdits) {
+void LivePass::reread(bool dropEdits) {
     const std::optional<std::string> bytes = bytesOf(path_);
     if (!dropEdits && bytes && bytes == ownSave_) {
         // The view's own save, or the file back to it: the window already shows it.
@@ -293,7 +293,7 @@ void LiveExplorer::reread(bool dropEdits) {
     errors_ << overlay_.notice << std::endl;
 }
 
-void LiveExplorer::reload(const Layout& layout, const std::optional<std::string>& bytes) {
+void LivePass::reload(const Layout& layout, const std::optional<std::string>& bytes) {
     file_.readAs(bytes);
     fileText_ = bytes.value_or("");
     fileLayout_ = layout;
@@ -308,13 +308,13 @@ void LiveExplorer::reload(const Layout& layout, const std::optional<std::string>
     restage(true, false);
 }
 
-void LiveExplorer::say(const std::string& line, std::ostream& out) {
+void LivePass::say(const std::string& line, std::ostream& out) {
     out << line << std::endl;
     overlay_.status = line;
     statusSince_ = clock_.timeGetTime();
 }
 
-Layout LiveExplorer::shownLayout() const {
+Layout LivePass::shownLayout() const {
     Layout l = editor_.layout();
     PlanningOptions& p = l.planning;
     if (!clearance_) {
@@ -327,7 +327,7 @@ Layout LiveExplorer::shownLayout() const {
     return l;
 }
 
-void LiveExplorer::restage(bool report, bool restartMotions) {
+void LivePass::restage(bool report, bool restartMotions) {
     auto next =
         report ? std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_)
                : std::make_unique<LiveStage>(shownLayout(), display_, layers_, LiveStage::Report{});
@@ -337,7 +337,7 @@ void LiveExplorer::restage(bool report, bool restartMotions) {
     show(std::move(next));
 }
 
-void LiveExplorer::show(std::unique_ptr<LiveStage> stage) {
+void LivePass::show(std::unique_ptr<LiveStage> stage) {
     stage_ = std::move(stage);
     overlay_.camera = &stage_->camera();
     overlay_.grid = stage_->plan().map.view();
