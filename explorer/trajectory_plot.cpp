@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     const char* path = argc > 1 ? argv[1] : "docs/images/trajectories.svg";
-    const Trajectories t = recordTrajectories();
+    const PlannedLayout t = recordTrajectories();
 
     std::ofstream file(path);
     file << trajectorySvg(t);

@@ -156,7 +156,7 @@ TEST_F(LivePassTest, TheRaceEndsEachRunWhereTheHeadlessRunEndsIt) {
                              "walled-in-goal.toml", "open-floor.toml"}) {
         SCOPED_TRACE(name);
         LivePass& explorer = open(examplePath(name));
-        const Trajectories& plan = explorer.stage().plan();
+        const PlannedLayout& plan = explorer.stage().plan();
         ASSERT_EQ(plan.runs.size(), 2u);
         std::ostringstream expected;
         for (const RecordedRun& run : plan.runs) reportRun(expected, run, plan.goal);

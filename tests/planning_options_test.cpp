@@ -35,7 +35,7 @@ struct Planned {
         return fileText([&](FILE* out) { printDistanceMap(t.map.view(), out); });
     }
     DemoScene<NoViewer> demo;
-    Trajectories t;
+    PlannedLayout t;
 };
 
 // Single walls where the descent heads for a cell just past the wall's end, closer to the wall

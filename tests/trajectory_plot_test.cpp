@@ -21,14 +21,14 @@ class TrajectoryPlotTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         fk_InitMaterial();
-        recorded = new Trajectories(recordTrajectories());
+        recorded = new PlannedLayout(recordTrajectories());
     }
     static void TearDownTestSuite() { delete recorded; }
 
-    static Trajectories* recorded;
+    static PlannedLayout* recorded;
 };
 
-Trajectories* TrajectoryPlotTest::recorded = nullptr;
+PlannedLayout* TrajectoryPlotTest::recorded = nullptr;
 
 std::vector<PlotPoint> polylinePoints(const std::string& svg, const std::string& id) {
     // Found by plain search: std::regex recurses once per character it matches, and a points
@@ -62,7 +62,7 @@ std::string textNear(const std::string& svg, PlotPoint p) {
 }
 
 TEST_F(TrajectoryPlotTest, PathsAndWallsComeFromTheDemosWorld) {
-    const Trajectories& t = *recorded;
+    const PlannedLayout& t = *recorded;
     const std::vector<fk_Vector>& descent = t.run(MotionMode::kDescendMap).path;
     const std::vector<fk_Vector>& seek = t.run(MotionMode::kSeekGoal).path;
 
@@ -110,7 +110,7 @@ TEST_F(TrajectoryPlotTest, PathsAndWallsComeFromTheDemosWorld) {
 }
 
 TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
-    const Trajectories& t = *recorded;
+    const PlannedLayout& t = *recorded;
     const std::string svg = trajectorySvg(t);
 
     struct Path {

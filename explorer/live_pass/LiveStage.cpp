@@ -18,7 +18,7 @@ World& built(DemoScene<StageViewer>& demo) {
     return demo.world;
 }
 
-Trajectories planned(World& world, const LiveStage::Report& report) {
+PlannedLayout planned(World& world, const LiveStage::Report& report) {
     if (report.text == nullptr) return planQuietly(world);
     return planAndReport(world, *report.text, report.formatted);
 }

@@ -53,7 +53,7 @@ class LiveStage {
 
     const Layout& layout() const { return demo_.world.layout(); }
     const fk_Model& camera() const { return demo_.camera; }
-    const Trajectories& plan() const { return plan_; }
+    const PlannedLayout& plan() const { return plan_; }
     const Race& race() const { return race_; }
     MotionMode mode() const { return update_.mode(); }
     const fk_Model& ball() const { return demo_.world.startBall; }
@@ -63,7 +63,7 @@ class LiveStage {
 
   private:
     DemoScene<StageViewer> demo_;
-    Trajectories plan_;
+    PlannedLayout plan_;
     fk_TexturePlane fieldShape_;
     fk_Model field_;
     Race race_;

@@ -14,7 +14,7 @@ fk_Vector onFloor(const fk_Vector& p) {
 
 }  // namespace
 
-Race::Race(const Trajectories& plan, ColliderSpan walls, fk_Sphere& ballShape)
+Race::Race(const PlannedLayout& plan, ColliderSpan walls, fk_Sphere& ballShape)
     : plan_(plan),
       around_(surroundingsOf(plan, walls)),
       goalCell_(goalCellOf(plan)),

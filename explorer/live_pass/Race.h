@@ -19,7 +19,7 @@
 class Race {
   public:
     // `plan` (the distances, the start and the goal) and the walls must outlive the race.
-    Race(const Trajectories& plan, ColliderSpan walls, fk_Sphere& ballShape);
+    Race(const PlannedLayout& plan, ColliderSpan walls, fk_Sphere& ballShape);
 
     // The balls and traces join the scene, hidden until a race starts.
     void enterInto(fk_Scene& scene);
@@ -44,7 +44,7 @@ class Race {
         std::optional<ModeRun> run;
     };
 
-    const Trajectories& plan_;
+    const PlannedLayout& plan_;
     const MotionSurroundings around_;
     const CellIndex goalCell_;
     fk_Sphere& ballShape_;

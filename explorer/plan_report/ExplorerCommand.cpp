@@ -74,7 +74,7 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
     }
     DemoScene<NoViewer> scene(layout);
     scene.build();
-    const Trajectories t = planAndReport(scene.world, text, formatted);
+    const PlannedLayout t = planAndReport(scene.world, text, formatted);
 
     if (args.svg.empty() && args.png.empty()) return kExitDone;
     const std::string svg = trajectorySvg(t);

@@ -12,7 +12,7 @@ namespace {
 // options, each ball standing for the centre of the cell that holds it (the demo's stand on
 // cell centres, a layout's need not). Returns the milliseconds the marking and the wavefront
 // took.
-uint32_t planField(Trajectories& t, World& world) {
+uint32_t planField(PlannedLayout& t, World& world) {
     const GridView grid = t.map.view();
     const GridGeometry geometry = grid.geometry();
     TimerServices& timer = systemTimerServices();
@@ -25,8 +25,8 @@ uint32_t planField(Trajectories& t, World& world) {
 
 }  // namespace
 
-Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted) {
-    Trajectories t = describeWorld(world);
+PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
+    PlannedLayout t = describeWorld(world);
     const uint32_t ms = planField(t, world);
     // The demo's planning stage in its words: the occupancy grid, the time, the map; the grid
     // and the map only up to kMaxNumberedCells a side.
@@ -46,8 +46,8 @@ Trajectories planAndReport(World& world, std::ostream& text, FILE* formatted) {
     return t;
 }
 
-Trajectories planQuietly(World& world) {
-    Trajectories t = describeWorld(world);
+PlannedLayout planQuietly(World& world) {
+    PlannedLayout t = describeWorld(world);
     planField(t, world);
     return t;
 }

@@ -57,7 +57,7 @@ void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal)
 }
 
 // What the planning means for the runs, said plainly where it is not the usual case.
-void reportPlan(std::ostream& out, const Trajectories& t) {
+void reportPlan(std::ostream& out, const PlannedLayout& t) {
     const ConstGridView grid = t.map.view();
     if (grid.size() > kMaxNumberedCells) {
         out << "The grid has " << grid.size() << " cells a side: the occupancy grid and the "

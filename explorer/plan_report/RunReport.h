@@ -15,7 +15,7 @@ fk_Vector centreOfCellAt(const GridGeometry& geometry, const fk_Vector& p);
 
 // What the planning means for the runs, said plainly where it is not the usual case, and how
 // a run ends.
-void reportPlan(std::ostream& out, const Trajectories& t);
+void reportPlan(std::ostream& out, const PlannedLayout& t);
 
 // One line: how the mode's run ended, where, and after how many passes. The modes' names line
 // up in a column.

@@ -7,7 +7,7 @@
 #include "motion/MotionMode.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Vector.h"
-#include "explorer/trajectory/TrajectoryRecorder.h"
+#include "explorer/trajectory/RecordedRun.h"
 
 // One moving mode's run from the start, taken a pass at a time: the recorder runs it to its end
 // at once, the live view one pass per frame, so both end their runs alike.

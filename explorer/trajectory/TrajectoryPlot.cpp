@@ -246,7 +246,7 @@ void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
 }
 
 // The walls as their real rectangles; the cells they block striped over them.
-void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
+void walls(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
     std::vector<PlotPoint> wallCentre(t.walls.size());
     for (size_t k = 0; k < t.walls.size(); ++k) {
         out << "<polygon fill=\"" << kWallColour << "\" points=\"";
@@ -278,7 +278,7 @@ void walls(std::ostream& out, const Floor& floor, const Trajectories& t) {
 
 // The balls, then the distance of every free cell on top, as large as the widest allows, on a
 // grid small enough to read them.
-void ballsAndDistances(std::ostream& out, const Floor& floor, const Trajectories& t) {
+void ballsAndDistances(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
     ball(out, floor.at(t.start), t.ballRadius * floor.scale, kStartTint, kStartColour);
     ball(out, floor.at(t.goal), t.ballRadius * floor.scale, kGoalTint, kGoalColour);
     if (!numbered(t.map.view())) return;
@@ -332,7 +332,7 @@ double labelDrop(MotionMode mode) {
 }
 
 // Every path with its end marked, then the floor's frame over them.
-void paths(std::ostream& out, const Floor& floor, const Trajectories& t) {
+void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
     for (const RecordedRun& run : t.runs) {
         const MotionModeRow& mode = motionMode(run.mode);
         polyline(out, floor, (std::string(mode.name) + "-path").c_str(), run.path,
@@ -363,7 +363,7 @@ void paths(std::ostream& out, const Floor& floor, const Trajectories& t) {
 }
 
 // Legend: two columns under the floor.
-void legend(std::ostream& out, const Trajectories& t) {
+void legend(std::ostream& out, const PlannedLayout& t) {
     const double column[2] = {kLeft + 10, kLeft + 380};
     const char* const itemStyle = "font-size=\"14\" fill=\"#333333\"";
     auto lineItem = [&](double x, double y, const char* colour, const std::string& label) {
@@ -416,7 +416,7 @@ void legend(std::ostream& out, const Trajectories& t) {
 }
 
 // Caption with the pass counts.
-void caption(std::ostream& out, const Trajectories& t) {
+void caption(std::ostream& out, const PlannedLayout& t) {
     double y = kLegendTop + 124 + (hasBand(t.map.view()) ? kBandRow : 0.0);
     const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
     text(out, kLeft, y,
@@ -439,7 +439,7 @@ PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
     return {kLeft + (p.x + half) * scale, kTop + (p.z + half) * scale};
 }
 
-std::string trajectorySvg(const Trajectories& t) {
+std::string trajectorySvg(const PlannedLayout& t) {
     std::ostringstream out;
     const Floor floor(t.map.view().geometry());
     heading(out, kHeight + (hasBand(t.map.view()) ? kBandRow : 0.0));

@@ -24,4 +24,4 @@ PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g = kDemoGeometry);
 // side; larger grids are shaded in blocks of cells, at most 128 a side) and shaded, the walls, the
 // balls and both paths (polylines with the ids "seek-path" and "descent-path", one vertex per
 // recorded position), with a title, a legend and a caption giving the pass counts.
-std::string trajectorySvg(const Trajectories& t);
+std::string trajectorySvg(const PlannedLayout& t);

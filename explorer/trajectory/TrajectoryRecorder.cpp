@@ -8,7 +8,7 @@
 #include "planning/DistanceMap.h"
 #include "explorer/trajectory/ModeRun.h"
 
-const RecordedRun& Trajectories::run(MotionMode mode) const {
+const RecordedRun& PlannedLayout::run(MotionMode mode) const {
     for (const RecordedRun& r : runs) {
         if (r.mode == mode) return r;
     }
@@ -31,8 +31,8 @@ std::array<fk_Vector, 4> floorPrint(const fk_Model& wall, double lengthX, double
     return {c - across - along, c + across - along, c + across + along, c - across + along};
 }
 
-Trajectories describeWorld(const World& world) {
-    Trajectories t;
+PlannedLayout describeWorld(const World& world) {
+    PlannedLayout t;
     t.map = SizedGrid(world.geometry());
     for (size_t k = 0; k < world.walls.size(); ++k) {
         const LayoutWall& w = world.layout().walls[k];
@@ -45,15 +45,15 @@ Trajectories describeWorld(const World& world) {
     return t;
 }
 
-MotionSurroundings surroundingsOf(const Trajectories& t, ColliderSpan walls) {
+MotionSurroundings surroundingsOf(const PlannedLayout& t, ColliderSpan walls) {
     return {t.ballRadius, walls, t.map.view(), t.goal, t.planning.neighbours};
 }
 
-CellIndex goalCellOf(const Trajectories& t) {
+CellIndex goalCellOf(const PlannedLayout& t) {
     return t.map.view().geometry().cellAt(t.goal);
 }
 
-void recordRuns(Trajectories& t, ColliderSpan walls) {
+void recordRuns(PlannedLayout& t, ColliderSpan walls) {
     const MotionSurroundings around = surroundingsOf(t, walls);
     const CellIndex goalCell = goalCellOf(t);
     t.runs.clear();
@@ -62,10 +62,10 @@ void recordRuns(Trajectories& t, ColliderSpan walls) {
     }
 }
 
-Trajectories recordTrajectories() {
+PlannedLayout recordTrajectories() {
     DemoScene<NoViewer> demo;
     demo.build();
-    Trajectories t = describeWorld(demo.world);
+    PlannedLayout t = describeWorld(demo.world);
     planDistances(t.map.view(), demo.world);
     recordRuns(t, demo.world.wallColliders());
     return t;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "explorer/trajectory/RecordedRun.h"
+#include "kit/fk_Vector.h"
+#include "motion/MotionMode.h"
+#include "planning/GridMap.h"
+#include "planning/Layout.h"
+#include "planning/SizedGrid.h"
+
+// A layout as planned, taken from the demo's own planning and motion code: the distance map,
+// the walls' outlines, the two balls and, once recorded, the start ball's position pass by
+// pass in each moving mode. The report, the plot and the live view show it.
+struct PlannedLayout {
+    SizedGrid map{kDemoGeometry};
+    std::vector<std::array<fk_Vector, 4>> walls;  // corners of each wall's floor print
+    fk_Vector start, goal;
+    double ballRadius = 0.0;
+    PlanningOptions planning;       // how map was planned
+    std::vector<RecordedRun> runs;  // one per moving mode, in the mode table's order; empty
+                                    // until recorded
+
+    // The run of a moving mode; it must have been recorded.
+    const RecordedRun& run(MotionMode mode) const;
+};
