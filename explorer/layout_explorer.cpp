@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "explorer/live_window/LiveProgram.h"
+#include "explorer/plan_report/ExplorerCommand.h"
 #include "loop/FrameCapture.h"
 #include "loop/RunGuarded.h"
-#include "explorer/plan_report/ExplorerCommand.h"
-#include "explorer/live_window/LiveProgram.h"
 
 int main(int argc, char** argv) {
     std::optional<FrameCapture> capture;

@@ -1,5 +1,7 @@
 #include "planning/DistanceMap.h"
 
+#include <algorithm>
+
 std::optional<CellIndex> markCells(GridView grid, ColliderSpan walls, const fk_Vector& start,
                                    const fk_Vector& goal, const PlanningOptions& options) {
     const double clearance2 = options.clearance * options.clearance;
@@ -118,6 +120,19 @@ void printDistanceMap(ConstGridView grid, FILE* out) {
     }
 }
 
+int32_t farthestDistance(ConstGridView grid) {
+    const GridCell* cells = grid.cells();
+    int32_t farthest = 0;
+    for (int32_t k = 0, n = grid.geometry().cellCount(); k < n; ++k) {
+        farthest = std::max(farthest, cells[k].distance);
+    }
+    return farthest;
+}
+
+void printTimingLine(std::ostream& text, uint32_t milliseconds) {
+    text << "Used time to create the distance map: " << milliseconds << '\n' << std::flush;
+}
+
 void timeWavefront(GridView grid, WavefrontQueue& queue, std::optional<CellIndex> goal,
                    TimerServices& timer, std::ostream& text, FILE* formatted, int32_t neighbours) {
     const uint32_t t0 = timer.timeGetTime();
@@ -125,7 +140,7 @@ void timeWavefront(GridView grid, WavefrontQueue& queue, std::optional<CellIndex
     if (goal) propagateWavefront(grid, queue, *goal, neighbours);
     const uint32_t t1 = timer.timeGetTime();
 
-    text << "Used time to create the distance map: " << uint32_t(t1 - t0) << '\n' << std::flush;
+    printTimingLine(text, uint32_t(t1 - t0));
     printDistanceMap(grid, formatted);
     // Flushed so the map is not lost behind a pipe's buffer if the program is killed later.
     std::fflush(formatted);

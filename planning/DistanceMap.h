@@ -52,6 +52,17 @@ std::optional<CellIndex> markOccupancy(GridView grid, ColliderSpan walls, const 
 // distance has three digits or more, every token widens alike, so the columns stay aligned.
 void printDistanceMap(ConstGridView grid, FILE* out);
 
+// The largest distance of the map: 0 where no cell is reached.
+int32_t farthestDistance(ConstGridView grid);
+
+// The largest grid, in cells a side, whose occupancy grid and distance map the explorer prints
+// and whose plot numbers every free cell with its distance and stripes every blocked cell (each
+// cell then has at least 18 pixels).
+constexpr int32_t kMaxNumberedCells = 32;
+
+// The timing line of the planning stage, flushed: "Used time to create the distance map: MS".
+void printTimingLine(std::ostream& text, uint32_t milliseconds);
+
 // The timed wavefront from the goal cell, if there is one, then the timing line through
 // `text` and the distance map through `formatted`.
 void timeWavefront(GridView grid, WavefrontQueue& queue, std::optional<CellIndex> goal,

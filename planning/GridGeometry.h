@@ -32,6 +32,13 @@ struct GridGeometry {
     // The cell holding the floor point (p.x, p.z), by cellIndexOf along each axis.
     CellIndex cellAt(const fk_Vector& p) const { return {cellIndexOf(p.x), cellIndexOf(p.z)}; }
 
+    // The centre of the cell holding p: the tools' planning takes each ball as standing there,
+    // as the demo's balls do.
+    fk_Vector centreOfCellAt(const fk_Vector& p) const {
+        const CellIndex c = cellAt(p);
+        return cellCenter(c.i, c.j);
+    }
+
   private:
     // o above: the index whose cell's low edge is the origin, less one.
     double indexOffset() const { return cellsPerSide / 2.0 - 1.0; }

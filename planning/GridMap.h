@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "kit/fk_Vector.h"
 #include "planning/GridGeometry.h"
 #include "planning/GridSpan.h"
-#include "kit/fk_Vector.h"
 
 // The 8 × 8 occupancy grid of 5-unit cells over the floor, with each free cell's number of
 // edge-neighbour steps to the goal cell. Index i runs along world x, j along world z.

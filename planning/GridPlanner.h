@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "kit/fk_Vector.h"
 #include "planning/ColliderSpan.h"
 #include "planning/GridSpan.h"
 #include "planning/Layout.h"
-#include "kit/fk_Vector.h"
 
 // The tools' planner for grids of up to 1024 cells a side: the same marks and distances as
 // planDistances (app/DistanceMap.h), made fast enough to re-plan a 1024² grid within a pass.

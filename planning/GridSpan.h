@@ -2,13 +2,8 @@
 
 #include <type_traits>
 
+#include "planning/GridCell.h"
 #include "planning/GridGeometry.h"
-
-struct GridCell {
-    int32_t distance = -1;     // steps to the goal; 0 at the goal, -1 if blocked or unreached
-    bool blocked = false;      // the cell centre lies inside a wall, or within the clearance
-    bool inClearance = false;  // blocked only by the clearance kept from the walls
-};
 
 // A non-owning view of a grid's cells, stored contiguously with cell (i, j) at i·n + j, and
 // its geometry. The demo's GridMap and a grid of any size both hand out one, so planning and

@@ -27,8 +27,7 @@ const Layout& demoLayout() {
         // Wall 0 runs along x between the start and the goal; wall 1 is the same wall turned a
         // quarter, running along z. They meet along x = 10.
         l.walls = {{{-2.5, -2.5}, 25.0, 5.0, 0.0}, {{12.5, 2.5}, 25.0, 5.0, 90.0}};
-        l.cells = 8;
-        l.cellSize = 5.0;
+        // The grid is the defaults', the demo's kDemoGeometry.
         return l;
     }();
     return layout;

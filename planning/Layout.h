@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "planning/GridMap.h"
+
 // A point of the floor, seen from above: x to the right, z downward.
 struct FloorPoint {
     double x = 0.0, z = 0.0;
@@ -16,6 +18,9 @@ struct LayoutWall {
     double turnDegrees = 0.0;
 };
 
+// The balls' radius, the same in every world.
+constexpr double kBallRadius = 2.0;
+
 // How the grid is planned. The defaults are the demo's: no clearance, four neighbours.
 struct PlanningOptions {
     // Cells whose centre lies closer than `clearance` to a wall count as blocked, so that the
@@ -23,6 +28,16 @@ struct PlanningOptions {
     // layout asked for the ball's radius (`clearance = true`).
     double clearance = 0.0;
     bool clearanceIsBallRadius = false;
+
+    // `clearance = true` and `false`: the one place that says what they mean.
+    void clearByBallRadius() {
+        clearance = kBallRadius;
+        clearanceIsBallRadius = true;
+    }
+    void noClearance() {
+        clearance = 0.0;
+        clearanceIsBallRadius = false;
+    }
     // 4: steps to the edge neighbours only. 8: diagonal steps too, each counting as one step,
     // never between two blocked edge neighbours.
     int32_t neighbours = 4;
@@ -38,8 +53,10 @@ struct Layout {
 
     FloorPoint start, goal;
     std::vector<LayoutWall> walls;
-    int32_t cells = 8;      // per side
-    double cellSize = 5.0;  // the floor is cells × cellSize on a side, centred on the origin
+    // The demo's grid unless a layout says otherwise: the floor is cells × cellSize on a side,
+    // centred on the origin.
+    int32_t cells = kDemoGeometry.cellsPerSide;
+    double cellSize = kDemoGeometry.cellSize;
     PlanningOptions planning;
 
     double halfFloor() const { return cells * cellSize / 2.0; }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "world/SceneSetup.h"
-#include "world/World.h"
 #include "kit/fk_Light.h"
 #include "kit/fk_Material.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
+#include "world/SceneSetup.h"
+#include "world/World.h"
 
 // The demo's scene on a layout (the demo's own by default), set up in one place for the program and
 // everything that runs its world: the camera and light models, the light shape, the scene, the

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "world/World.h"
 #include "kit/fk_Light.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
+#include "world/World.h"
 
 // The set-up steps around the world's own, free of the toolkit: the light before the world
 // is built and, once the distance map is printed, the scene's hook-up and the camera.

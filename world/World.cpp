@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "planning/DistanceMap.h"
 #include "kit/fk_Material.h"
+#include "planning/DistanceMap.h"
 
 namespace {
 

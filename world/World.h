@@ -4,23 +4,23 @@
 #include <optional>
 #include <vector>
 
-#include "planning/ColliderSpan.h"
-#include "planning/GridGeometry.h"
-#include "planning/GridSpan.h"
-#include "world/InOrderArray.h"
-#include "planning/Layout.h"
 #include "collision/OrientedBox.h"
 #include "kit/fk_Block.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
 #include "kit/fk_Sphere.h"
+#include "planning/ColliderSpan.h"
+#include "planning/GridGeometry.h"
+#include "planning/GridSpan.h"
+#include "planning/Layout.h"
+#include "world/InOrderArray.h"
 
 // The floor, the walls with their colliders, and the two balls of one layout. The kit's
 // objects are declared in the order the program creates them, and so destroyed in reverse.
 // Walls of the same size share one block shape, as the demo's two walls do.
 class World {
   public:
-    static constexpr double kBallRadius = 2.0;
+    static constexpr double kBallRadius = ::kBallRadius;
     static constexpr double kWallHeight = 5.0;
 
     explicit World(const Layout& layout);

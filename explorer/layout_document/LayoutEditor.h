@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "explorer/layout_document/EditHistory.h"
 #include "planning/Layout.h"
 #include "world/World.h"
-#include "explorer/layout_document/EditHistory.h"
 
 // What a user does to a layout with the mouse and keys, in floor coordinates and free of any
 // window: grabbing a ball or a wall and dragging it, turning and resizing the selected wall,

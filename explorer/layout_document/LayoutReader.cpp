@@ -9,9 +9,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "explorer/layout_document/WrittenNumber.h"
 #include "planning/GridGeometry.h"
 #include "world/World.h"
-#include "explorer/layout_document/WrittenNumber.h"
 
 namespace {
 
@@ -168,8 +168,11 @@ void readPlanning(const toml::node& node, Layout& layout) {
             "a number of world units from 0 to " +
             writtenNumber(Layout::kMaxCellSize);
         if (const std::optional<bool> b = clearance->value_exact<bool>()) {
-            options.clearance = *b ? World::kBallRadius : 0.0;
-            options.clearanceIsBallRadius = *b;
+            if (*b) {
+                options.clearByBallRadius();
+            } else {
+                options.noClearance();
+            }
         } else if (!clearance->is_number()) {
             refuse(clearance->source(), wanted + ", found " + kindOf(*clearance));
         } else {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "explorer/live_pass/ExplorerKeys.h"
 #include "kit/fk_Input.h"
 #include "kit/fk_Scene.h"
-#include "explorer/live_pass/ExplorerKeys.h"
 
 // The live view's window as its pass sees it: the demo's input queries, the scene to show, the
 // explorer's own key presses (Ctrl + wheel among them, which then never reaches the camera) and

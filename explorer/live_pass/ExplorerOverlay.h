@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "planning/GridSpan.h"
 #include "kit/fk_Model.h"
+#include "planning/GridSpan.h"
 
 // What the live view draws over its 3D picture, kept up to date by the pass: the distance
 // numbers of the planned grid as the camera sees them, the help, and along the bottom what the

@@ -25,15 +25,6 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest) {
     return rgb;
 }
 
-int32_t farthestDistance(ConstGridView grid) {
-    const GridCell* cells = grid.cells();
-    int32_t farthest = 0;
-    for (int32_t k = 0, n = grid.geometry().cellCount(); k < n; ++k) {
-        farthest = std::max(farthest, cells[k].distance);
-    }
-    return farthest;
-}
-
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, int32_t reached) {
     const int32_t n = grid.size();
     const size_t count = size_t(n) * size_t(n);

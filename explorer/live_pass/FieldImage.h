@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "planning/DistanceMap.h"
 #include "planning/GridSpan.h"
 
 // Which layers of the planned field the live view lays on the floor.
@@ -33,6 +34,3 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest);
 constexpr int32_t kWholeWave = INT32_MAX;
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers,
                                 int32_t reached = kWholeWave);
-
-// The largest distance of the grid, or 0 when no cell has one.
-int32_t farthestDistance(ConstGridView grid);

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "planning/Layout.h"
 #include "kit/fk_Model.h"
+#include "planning/Layout.h"
 
 // Where the line of sight through a pixel of the view meets the horizontal plane at `height`:
 // the camera's perspective (the scene's field of view, the window's aspect) undone without

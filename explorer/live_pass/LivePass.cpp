@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "explorer/live_pass/FloorCast.h"
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
+#include "explorer/live_pass/FloorCast.h"
 
 namespace {
 
@@ -23,9 +23,8 @@ std::optional<std::string> bytesOf(const std::string& path) {
 }  // namespace
 
 LivePass::LivePass(std::string path, const Layout& layout, ExplorerDisplay& display,
-                           FileWatch& watch, TimerServices& clock, std::ostream& text,
-                           FILE* formatted, std::ostream& errors,
-                           LayoutFile::Operations* operations)
+                   FileWatch& watch, TimerServices& clock, std::ostream& text, FILE* formatted,
+                   std::ostream& errors, LayoutFile::Operations* operations)
     : path_(std::move(path)),
       display_(display),
       watch_(watch),
@@ -318,11 +317,9 @@ Layout LivePass::shownLayout() const {
     Layout l = editor_.layout();
     PlanningOptions& p = l.planning;
     if (!clearance_) {
-        p.clearance = 0.0;
-        p.clearanceIsBallRadius = false;
+        p.noClearance();
     } else if (p.clearance <= 0.0) {
-        p.clearance = World::kBallRadius;
-        p.clearanceIsBallRadius = true;
+        p.clearByBallRadius();
     }
     return l;
 }

@@ -7,15 +7,15 @@
 #include <ostream>
 #include <string>
 
-#include "planning/Layout.h"
-#include "platform/TimerServices.h"
+#include "explorer/layout_document/LayoutEditor.h"
+#include "explorer/layout_document/LayoutFile.h"
 #include "explorer/live_pass/ExplorerDisplay.h"
 #include "explorer/live_pass/ExplorerOverlay.h"
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FileWatch.h"
-#include "explorer/layout_document/LayoutEditor.h"
-#include "explorer/layout_document/LayoutFile.h"
 #include "explorer/live_pass/LiveStage.h"
+#include "planning/Layout.h"
+#include "platform/TimerServices.h"
 
 // The pass of `layout_explorer --view`, free of the toolkit: the explorer's keys, editing with
 // the left button, the watched file and the shown layout's own pass.
@@ -40,8 +40,8 @@ class LivePass {
     // Shows `layout`, read from `path`, and prints its plan on `text` and `formatted`.
     // `operations` (tests) replaces the file operations of a save.
     LivePass(std::string path, const Layout& layout, ExplorerDisplay& display, FileWatch& watch,
-                 TimerServices& clock, std::ostream& text, FILE* formatted, std::ostream& errors,
-                 LayoutFile::Operations* operations = nullptr);
+             TimerServices& clock, std::ostream& text, FILE* formatted, std::ostream& errors,
+             LayoutFile::Operations* operations = nullptr);
 
     void pass();
 

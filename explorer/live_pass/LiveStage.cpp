@@ -1,7 +1,7 @@
 #include "explorer/live_pass/LiveStage.h"
 
-#include "kit/fk_MatrixAdmin.h"
 #include "explorer/plan_report/LayoutPlan.h"
+#include "kit/fk_MatrixAdmin.h"
 
 namespace {
 

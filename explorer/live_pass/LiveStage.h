@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <ostream>
 
-#include "world/DemoScene.h"
-#include "motion/FrameUpdate.h"
-#include "planning/Layout.h"
+#include "explorer/live_pass/ExplorerDisplay.h"
+#include "explorer/live_pass/FieldImage.h"
+#include "explorer/live_pass/Race.h"
+#include "explorer/live_pass/StageViewer.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
 #include "kit/fk_Line.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_TexturePlane.h"
-#include "explorer/live_pass/ExplorerDisplay.h"
-#include "explorer/live_pass/FieldImage.h"
-#include "explorer/live_pass/StageViewer.h"
-#include "explorer/live_pass/Race.h"
-#include "explorer/trajectory/TrajectoryRecorder.h"
+#include "motion/FrameUpdate.h"
+#include "planning/Layout.h"
+#include "world/DemoScene.h"
 
 // One layout in the live view: the demo's scene built on it as the program builds its own, its
 // plan, the field on the floor, the race, the selected wall's outline and the demo's pass on

@@ -5,13 +5,13 @@
 #include <ostream>
 #include <vector>
 
-#include "planning/ColliderSpan.h"
+#include "explorer/trajectory/ModeRun.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
 #include "kit/fk_Line.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
 #include "kit/fk_Sphere.h"
-#include "explorer/trajectory/ModeRun.h"
-#include "explorer/trajectory/TrajectoryRecorder.h"
+#include "planning/ColliderSpan.h"
 
 // Every moving mode's ball leaving the start together, one pass each per frame, each in its
 // mode's colour and drawing its trace on the floor. Each stops where the headless run stops it

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "explorer/live_pass/ExplorerDisplay.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
-#include "explorer/live_pass/ExplorerDisplay.h"
 #include "viewer/GuideObject.h"
 #include "viewer/TrackballCamera.h"
 

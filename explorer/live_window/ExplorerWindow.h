@@ -3,10 +3,10 @@
 #include <deque>
 #include <set>
 
-#include "kit/fk_Window.h"
 #include "explorer/live_pass/ExplorerDisplay.h"
 #include "explorer/live_pass/ExplorerOverlay.h"
 #include "explorer/live_window/OverlayPainter.h"
+#include "kit/fk_Window.h"
 
 // The live view's kit window: the demo's window with the explorer's keys and an overlay drawn
 // over the scene. The demo's own window knows neither.

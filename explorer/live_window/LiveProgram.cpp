@@ -5,15 +5,15 @@
 #include <chrono>
 #include <memory>
 
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/live_pass/FileWatch.h"
+#include "explorer/live_pass/LivePass.h"
+#include "explorer/live_window/ExplorerWindow.h"
+#include "explorer/plan_report/ExplorerCommand.h"
 #include "loop/FrameLoop.h"
 #include "loop/FrameRateController.h"
 #include "loop/WindowClose.h"
 #include "platform/TimerServices.h"
-#include "explorer/live_window/ExplorerWindow.h"
-#include "explorer/live_pass/FileWatch.h"
-#include "explorer/plan_report/ExplorerCommand.h"
-#include "explorer/layout_document/LayoutReader.h"
-#include "explorer/live_pass/LivePass.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ int runLiveView(const std::string& path, std::ostream& text, FILE* formatted, st
     top.callback(closeUnlessEscape);  // as the demo: closed by its window, not by Escape
     FrameRateController pacer{60, true};
 
-    LivePass explorer(path, layout, view, *watch, systemTimerServices(), text, formatted,
-                          errors);
+    LivePass explorer(path, layout, view, *watch, systemTimerServices(), text, formatted, errors);
     view.setOverlay(&explorer.overlay());
     top.show();
     view.show();

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "kit/fk_Scene.h"
 #include "explorer/live_pass/ExplorerKeys.h"
 #include "explorer/live_pass/FieldImage.h"
+#include "kit/fk_Scene.h"
 
 namespace {
 

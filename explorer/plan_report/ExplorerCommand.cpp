@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "motion/BallMotion.h"
-#include "world/DemoScene.h"
-#include "planning/DistanceMap.h"
-#include "planning/SizedGrid.h"
-#include "world/World.h"
-#include "platform/TimerServices.h"
-#include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/layout_document/LayoutReader.h"
+#include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/plan_report/SvgToPng.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "motion/BallMotion.h"
+#include "planning/DistanceMap.h"
+#include "planning/SizedGrid.h"
+#include "platform/TimerServices.h"
+#include "world/DemoScene.h"
+#include "world/World.h"
 
 namespace {
 

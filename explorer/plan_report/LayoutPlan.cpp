@@ -1,10 +1,10 @@
 #include "explorer/plan_report/LayoutPlan.h"
 
-#include "planning/DistanceMap.h"
-#include "platform/TimerServices.h"
-#include "planning/GridPlanner.h"
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
+#include "planning/DistanceMap.h"
+#include "planning/GridPlanner.h"
+#include "platform/TimerServices.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ uint32_t planField(PlannedLayout& t, World& world) {
     TimerServices& timer = systemTimerServices();
     GridPlanner planner;
     const uint32_t t0 = timer.timeGetTime();
-    planner.plan(grid, world.wallColliders(), centreOfCellAt(geometry, t.start),
-                 centreOfCellAt(geometry, t.goal), t.planning);
+    planner.plan(grid, world.wallColliders(), geometry.centreOfCellAt(t.start),
+                 geometry.centreOfCellAt(t.goal), t.planning);
     return timer.timeGetTime() - t0;
 }
 
@@ -32,8 +32,8 @@ PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
     // and the map only up to kMaxNumberedCells a side.
     const ConstGridView grid = t.map.view();
     const bool printed = grid.size() <= kMaxNumberedCells;
-    if (printed) printOccupancy(grid, centreOfCellAt(grid.geometry(), t.start), text);
-    text << "Used time to create the distance map: " << ms << '\n' << std::flush;
+    if (printed) printOccupancy(grid, grid.geometry().centreOfCellAt(t.start), text);
+    printTimingLine(text, ms);
     if (printed) {
         printDistanceMap(grid, formatted);
         std::fflush(formatted);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ostream>
 
-#include "world/World.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "world/World.h"
 
 // The planning stage of layout_explorer on a built world, planned by GridPlanner: the
 // occupancy grid, the timing line and the distance map (the text through `text`, the map

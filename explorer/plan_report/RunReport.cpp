@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "explorer/trajectory/FloorPointText.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 
 namespace {
 
 std::string where(const fk_Vector& p) {
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f)", p.x, p.z);
-    return buffer;
+    return floorPointText(p, [](double v) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.2f", v);
+        return std::string(buffer);
+    });
 }
 
 std::string cellName(CellIndex c) {
@@ -18,11 +21,6 @@ std::string cellName(CellIndex c) {
 }
 
 }  // namespace
-
-fk_Vector centreOfCellAt(const GridGeometry& geometry, const fk_Vector& p) {
-    const CellIndex c = geometry.cellAt(p);
-    return geometry.cellCenter(c.i, c.j);
-}
 
 // One line: how the mode's run ended, where, and after how many passes. The modes' names line
 // up in a column.

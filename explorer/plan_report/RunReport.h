@@ -2,16 +2,12 @@
 
 #include <ostream>
 
-#include "planning/GridGeometry.h"
-#include "kit/fk_Vector.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "kit/fk_Vector.h"
+#include "planning/GridGeometry.h"
 
 // The lines layout_explorer prints about a layout's runs, shared by the headless run and the
 // live view so that both say the same.
-
-// The centre of the cell holding p: the planning stage takes each ball as standing there, as
-// the demo's balls do.
-fk_Vector centreOfCellAt(const GridGeometry& geometry, const fk_Vector& p);
 
 // What the planning means for the runs, said plainly where it is not the usual case, and how
 // a run ends.

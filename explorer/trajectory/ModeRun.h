@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "motion/BallMotion.h"
-#include "planning/GridGeometry.h"
-#include "motion/MotionMode.h"
+#include "explorer/trajectory/RecordedRun.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Vector.h"
-#include "explorer/trajectory/RecordedRun.h"
+#include "motion/BallMotion.h"
+#include "motion/MotionMode.h"
+#include "planning/GridGeometry.h"
 
 // One moving mode's run from the start, taken a pass at a time: the recorder runs it to its end
 // at once, the live view one pass per frame, so both end their runs alike.

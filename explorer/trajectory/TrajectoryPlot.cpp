@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "explorer/trajectory/FloorPointText.h"
+
 namespace {
 
 constexpr double kLeft = 70.0;   // picture x of the floor's low x edge
@@ -67,14 +69,6 @@ std::string shade(int32_t distance, int32_t farthest) {
     return buffer;
 }
 
-int32_t farthestDistance(ConstGridView grid) {
-    int32_t farthest = 0;
-    for (int32_t k = 0; k < grid.geometry().cellCount(); ++k) {
-        farthest = std::max(farthest, grid.cells()[k].distance);
-    }
-    return farthest;
-}
-
 // Whether the grid is small enough for numbers and stripes in its cells.
 bool numbered(ConstGridView grid) {
     return grid.size() <= kMaxNumberedCells;
@@ -104,7 +98,7 @@ std::string coordinate(double v) {
 }
 
 std::string where(const fk_Vector& p) {
-    return "(" + coordinate(p.x) + ", " + coordinate(p.z) + ")";
+    return floorPointText(p, coordinate);
 }
 
 void text(std::ostream& out, double x, double y, const std::string& s, const char* attributes) {

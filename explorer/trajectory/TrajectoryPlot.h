@@ -2,13 +2,9 @@
 
 #include <string>
 
-#include "kit/fk_Vector.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
-
-// The largest grid, in cells a side, whose plot numbers every free cell with its distance and
-// stripes every blocked cell: each cell then has at least 18 pixels. layout_explorer prints
-// the occupancy grid and the distance map up to the same size.
-constexpr int32_t kMaxNumberedCells = 32;
+#include "kit/fk_Vector.h"
+#include "planning/DistanceMap.h"
 
 // A point of the picture in SVG pixels.
 struct PlotPoint {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "motion/BallMotion.h"
-#include "world/DemoScene.h"
-#include "planning/DistanceMap.h"
 #include "explorer/trajectory/ModeRun.h"
+#include "motion/BallMotion.h"
+#include "planning/DistanceMap.h"
+#include "world/DemoScene.h"
 
 const RecordedRun& PlannedLayout::run(MotionMode mode) const {
     for (const RecordedRun& r : runs) {

@@ -5,13 +5,13 @@
 
 #include "explorer/trajectory/PlannedLayout.h"
 #include "explorer/trajectory/RecordedRun.h"
-#include "planning/ColliderSpan.h"
-#include "planning/GridMap.h"
-#include "motion/MotionMode.h"
-#include "planning/SizedGrid.h"
-#include "world/World.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Vector.h"
+#include "motion/MotionMode.h"
+#include "planning/ColliderSpan.h"
+#include "planning/GridMap.h"
+#include "planning/SizedGrid.h"
+#include "world/World.h"
 
 // The four corners of a wall's box seen from above, from its model's placement and its
 // lengths along the model's x and z, so the plot shows the walls wherever they stand.
