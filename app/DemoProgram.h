@@ -6,15 +6,15 @@
 #include <iostream>
 #include <optional>
 
-#include "world/DemoScene.h"
 #include "app/DemoWindow.h"
-#include "planning/DistanceMap.h"
 #include "loop/FrameCapture.h"
 #include "loop/FrameLoop.h"
-#include "motion/FrameUpdate.h"
-#include "planning/GridMap.h"
 #include "loop/WindowClose.h"
+#include "motion/FrameUpdate.h"
+#include "planning/DistanceMap.h"
+#include "planning/GridMap.h"
 #include "platform/TimerServices.h"
+#include "world/DemoScene.h"
 
 // The program from its set-up to its tear-down: the windows and the scene, the planning stage
 // with its console output, the display and the frame loop. Every object is a local, created in

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "loop/FrameRateController.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
 #include "kit/fk_Window.h"
+#include "loop/FrameRateController.h"
 #include "viewer/GuideObject.h"
 #include "viewer/TrackballCamera.h"
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstddef>
 
-#include "loop/FrameRateController.h"
 #include "bench/ScheduleReplay.h"
+#include "loop/FrameRateController.h"
 
 int64_t ControllerRun::nowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -16,15 +16,15 @@
 #include <cstring>
 #include <vector>
 
-#include "world/DemoScene.h"
 #include "app/DemoWindow.h"
-#include "planning/DistanceMap.h"
-#include "loop/FrameLoop.h"
-#include "motion/FrameUpdate.h"
-#include "planning/GridMap.h"
 #include "bench/Percentile.h"
 #include "bench/UnpacedDrawing.h"
 #include "kit/fk_Window.h"
+#include "loop/FrameLoop.h"
+#include "motion/FrameUpdate.h"
+#include "planning/DistanceMap.h"
+#include "planning/GridMap.h"
+#include "world/DemoScene.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <random>
 #include <vector>
 
-#include "planning/DistanceMap.h"
-#include "planning/SizedGrid.h"
-#include "world/World.h"
 #include "bench/Percentile.h"
 #include "kit/fk_Material.h"
+#include "planning/DistanceMap.h"
 #include "planning/GridPlanner.h"
+#include "planning/SizedGrid.h"
+#include "world/World.h"
 
 namespace {
 

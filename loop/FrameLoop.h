@@ -4,10 +4,10 @@
 
 #include <functional>
 
+#include "kit/fk_Window.h"
 #include "loop/FrameCapture.h"
 #include "loop/FrameRateController.h"
 #include "motion/FrameUpdate.h"
-#include "kit/fk_Window.h"
 
 // Runs passes at the controller's rate until no window is shown any more. Each pass lets
 // FLTK handle events and draw (skipped frames are not redrawn) and, once the first picture

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "planning/ColliderSpan.h"
-#include "planning/GridSpan.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Vector.h"
+#include "planning/ColliderSpan.h"
+#include "planning/GridSpan.h"
 
 // How far the ball moves forward each pass.
 constexpr double kBallStep = 0.1;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "planning/GridSpan.h"
-#include "motion/MotionMode.h"
-#include "world/World.h"
 #include "kit/fk_Input.h"
 #include "kit/fk_Model.h"
+#include "motion/MotionMode.h"
+#include "planning/GridSpan.h"
 #include "viewer/TrackballCamera.h"
+#include "world/World.h"
 
 // The world update of one pass of the frame loop, free of the toolkit: tests drive it with
 // scripted input. The pass turns the light, lets the camera follow the mouse, moves the
