@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "explorer/layout_document/LayoutReader.h"
-#include "explorer/live_pass/FileWatch.h"
+#include "explorer/live_pass/BestFileWatch.h"
 #include "explorer/live_pass/LivePass.h"
 #include "explorer/live_window/ExplorerWindow.h"
 #include "explorer/plan_report/ExplorerCommand.h"

@@ -1,4 +1,4 @@
-#include "explorer/live_pass/FileWatch.h"
+#include "explorer/live_pass/BestFileWatch.h"
 
 #include "explorer/live_pass/InotifyWatch.h"
 #include "explorer/live_pass/PollingWatch.h"
