@@ -14,6 +14,7 @@
 
 #include "explorer/live_pass/InotifyWatch.h"
 #include "explorer/live_pass/PollingWatch.h"
+#include "tests/ScratchFolder.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ void writeFile(const fs::path& path, const std::string& content) {
 class FileWatchTest : public testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / ("file_watch_test_" + std::string(GetParam()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = scratch_.path();
         file_ = folder_ / "layout.toml";
         writeFile(file_, "start = [0, 0]\n");
         if (std::string(GetParam()) == "inotify") {
@@ -42,9 +41,10 @@ class FileWatchTest : public testing::TestWithParam<const char*> {
         }
     }
     void TearDown() override {
-        fs::remove_all(folder_);
+        watch_.reset();
     }
 
+    ScratchFolder scratch_{"file_watch_test"};
     fs::path folder_, file_;
     std::unique_ptr<FileWatch> watch_;
 };
@@ -76,9 +76,8 @@ TEST_P(FileWatchTest, EveryWayOfChangingTheFileShows) {
 
 TEST(InotifyWatchTest, OtherFilesOfTheFolderAreNotTheFile) {
 #ifdef __linux__
-    const fs::path folder = fs::path(testing::TempDir()) / "file_watch_test_others";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const ScratchFolder scratch("file_watch_test");
+    const fs::path& folder = scratch.path();
     const fs::path file = folder / "layout.toml";
     writeFile(file, "start = [0, 0]\n");
     const std::unique_ptr<InotifyWatch> watch = InotifyWatch::open(file.string());
@@ -86,7 +85,6 @@ TEST(InotifyWatchTest, OtherFilesOfTheFolderAreNotTheFile) {
     writeFile(folder / ".layout.toml.swp", "x");
     writeFile(folder / "layout.toml~", "y");
     EXPECT_FALSE(watch->changed());
-    fs::remove_all(folder);
 #else
     GTEST_SKIP() << "no inotify here";
 #endif

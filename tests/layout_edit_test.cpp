@@ -16,6 +16,7 @@
 #include "explorer/layout_document/LayoutFile.h"
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
+#include "tests/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,16 +109,9 @@ TEST(EditHistoryTest, ADragIsOneStepAndUndoingEverythingGivesTheStartBack) {
 class LayoutFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("layout_file_test_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         path = (folder / "mine.toml").string();
         std::ofstream(path, std::ios::binary) << kUsersBytes;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // What is in the folder besides the file and its backup: no temporary file may stay.
     std::vector<std::string> strayFiles() const {
@@ -131,7 +125,8 @@ class LayoutFileTest : public testing::Test {
 
     static constexpr const char* kUsersBytes =
         "# my own layout\nstart = [1, 1] # here\ngoal = [5, 5]\n";
-    fs::path folder;
+    const ScratchFolder scratch{"layout_file_test"};
+    const fs::path& folder = scratch.path();
     std::string path;
 };
 
@@ -255,9 +250,8 @@ TEST(LayoutEditorTest, GrabsBallsOverWallsAndMovesThePointUnderThePointer) {
 // Thousands of random edits, undos, redos and saves: every save reads back as the layout in
 // the window, and undoing everything gives the layout the session began with.
 TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
-    const fs::path folder = fs::temp_directory_path() / "layout_edit_storm";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const ScratchFolder scratch("layout_edit_storm");
+    const fs::path& folder = scratch.path();
     const std::string path = (folder / "storm.toml").string();
     const std::string original = layoutToml(demoLayout(), "# the demo\n");
     std::ofstream(path, std::ios::binary) << original;
@@ -321,7 +315,6 @@ TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
     }
     EXPECT_TRUE(editor.layout() == demoLayout());
     EXPECT_EQ(fileBytes(folder / "storm.toml.bak"), original);  // the first bytes, kept
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "world/DemoScene.h"
 #include "kit/fk_Material.h"
+#include "tests/ScratchFolder.h"
 #include "tests/ScriptedInput.h"
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FloorCast.h"
@@ -96,16 +97,12 @@ Layout readOrFail(const std::string& path) {
 }
 
 // The explorer on a file, with scripted window, watch and clock; the plan's map goes to a
-// scratch file.
+// scratch file. The layouts a test writes, and their backups, lie in a folder of its own.
 class LivePassTest : public testing::Test {
   protected:
     static void SetUpTestSuite() { fk_InitMaterial(); }
     void TearDown() override {
         if (formatted_) std::fclose(formatted_);
-        if (!scratch_.empty()) {
-            std::remove(scratch_.c_str());
-            std::remove((scratch_ + ".bak").c_str());
-        }
     }
 
     LivePass& open(const std::string& path) {
@@ -114,7 +111,7 @@ class LivePassTest : public testing::Test {
         return *explorer_;
     }
     std::string scratch(const std::string& content) {
-        scratch_ = testing::TempDir() + "live_pass_test.toml";
+        scratch_ = folder_.file("layout.toml");
         write(content);
         return scratch_;
     }
@@ -131,6 +128,7 @@ class LivePassTest : public testing::Test {
         explorer.pass();
     }
 
+    ScratchFolder folder_{"live_pass_test"};  // first made, last removed
     ScriptedDisplay display;
     ScriptedWatch watch;
     ManualClock clock;
