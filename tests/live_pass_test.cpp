@@ -415,34 +415,60 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
 
 TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringThem) {
     LivePass& explorer = open(examplePath("demo.toml"));
+    const Layout original = explorer.editor().layout();
     const uint64_t revision = explorer.editor().revision();
-    // The left + right chord zooms, in either order; the right button alone orbits.
+    // After every pass: no wall moved, in the window or in the plan, and no edit was made.
+    auto nothingEdited = [&] {
+        EXPECT_EQ(explorer.editor().revision(), revision);
+        EXPECT_TRUE(explorer.editor().layout() == original);
+        EXPECT_TRUE(explorer.stage().layout() == original);
+        EXPECT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));  // wall 0 where it stood
+    };
+    // The left + right chord zooms, in either order; the right button alone orbits. Pressed
+    // over wall 0's top face, the left button grabs and selects nothing during the chord.
     pointAt(5.0, -2.5, World::kWallHeight / 2);
     display.keys.press(fk_MOUSE3);
     explorer.pass();
     display.pressLeft();
+    auto nothingGrabbed = [&] {
+        nothingEdited();
+        EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
+        EXPECT_EQ(explorer.editor().selectedWall(), -1);
+        EXPECT_EQ(explorer.stage().selected(), -1);
+    };
     for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
         display.keys.moveBy(0, -4);
         explorer.pass();
+        nothingGrabbed();
     }
     display.keys.release(fk_MOUSE3);  // left still held: not a new press
     display.keys.moveBy(0, -20);
     explorer.pass();
+    nothingGrabbed();
     display.keys.releaseAll();
     explorer.pass();
-    EXPECT_EQ(explorer.editor().revision(), revision);
-    // The other order: the left button grabs the wall, the right one joins before any move.
+    nothingGrabbed();
+
+    // The other order: the left button grabs the wall, the right one joins before any move,
+    // which lets the wall go: the moves of the chord do not drag it.
     pointAt(5.0, -2.5, World::kWallHeight / 2);
     display.pressLeft();
     explorer.pass();
     EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kWall);
+    EXPECT_EQ(explorer.editor().selectedWall(), 0);
+    nothingEdited();
     display.keys.press(fk_MOUSE3);
     for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
         display.keys.moveBy(0, -4);
         explorer.pass();
+        nothingEdited();
+        EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
     }
     display.keys.releaseAll();
     explorer.pass();
+    nothingEdited();
     EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
 }
 
