@@ -142,6 +142,14 @@ class LivePassTest : public testing::Test {
     std::string scratch_;
 };
 
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -190,6 +198,35 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
     const fk_Scene* first = display.scene;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(explorer.stage().layout().walls.size(), 1u);
+
+    // Saved again and again, each save seen less than kSettleMs after the one before, for ten
+    // times kSettleMs: nothing is read while the saves go on. Once the file has been quiet for
+    // kSettleMs it is read, once, as last saved.
+    auto wallAt = [&](int x) {
+        return open3 + "[[wall]]\ncentre = [" + std::to_string(x) + ", 0]\nsize = [10, 5]\n";
+    };
+    text.str("");
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        write(wallAt(k));
+        explorer.pass();  // seen now
+        clock.now += LivePass::kSettleMs / 2;
+        explorer.pass();
+        clock.now += LivePass::kSettleMs - LivePass::kSettleMs / 2 - 1;
+        explorer.pass();  // a millisecond short of quiet
+        EXPECT_EQ(display.scene, first);
+        EXPECT_EQ(explorer.stage().layout().walls[0].centre.x, 0.0);
+    }
+    EXPECT_EQ(count(text.str(), "read again"), 0u);
+    clock.now += 1;
+    explorer.pass();
+    EXPECT_NE(display.scene, first);
+    EXPECT_EQ(explorer.stage().layout().walls[0].centre.x, 10.0);
+    for (int k = 0; k < 5; ++k) {
+        clock.now += LivePass::kSettleMs;
+        explorer.pass();
+    }
+    EXPECT_EQ(count(text.str(), "read again"), 1u);
 
     struct Edit {
         const char* what;
@@ -330,13 +367,6 @@ class LiveEditTest : public LivePassTest {
         const ConstGridView grid = stage.plan().map.view();
         const CellIndex c = grid.geometry().cellAt({x, 0.0, z});
         return grid.at(c.i, c.j).blocked;
-    }
-    static size_t count(const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-            ++n;
-        }
-        return n;
     }
 };
 
