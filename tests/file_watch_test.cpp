@@ -1,9 +1,11 @@
-// The watches of the live view on real files: a save in place, a new file renamed over the
-// watched one, a deletion and the file's return all show, and a change to another file of the
-// folder does not (for the watch that can tell).
+// The watches of the live view on real files: a save in place (also one that keeps the size), a
+// new file renamed over the watched one, a deletion and the file's return all show, and a change
+// to another file of the folder does not (for the watch that can tell).
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +59,16 @@ TEST_P(FileWatchTest, EveryWayOfChangingTheFileShows) {
     };
     const Change changes[] = {
         {"saved in place", [&] { writeFile(file_, "start = [1, 1]\ngoal = [2, 2]\n"); }},
+        // Only the modification time tells this one: given a time of its own, two seconds on,
+        // whatever the resolution of the file system's clock.
+        {"saved in place, one digit edited",
+         [&] {
+             const uintmax_t size = fs::file_size(file_);
+             const fs::file_time_type modified = fs::last_write_time(file_);
+             writeFile(file_, "start = [1, 1]\ngoal = [2, 3]\n");
+             fs::last_write_time(file_, modified + std::chrono::seconds(2));
+             ASSERT_EQ(fs::file_size(file_), size);
+         }},
         {"a new file renamed over it",
          [&] {
              writeFile(other, "start = [3, 3]\n");
