@@ -17,6 +17,7 @@
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
 #include "tests/ScratchFolder.h"
+#include "world/World.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,39 @@ TEST(LayoutWriterTest, EveryExampleAndRandomLayoutsReadBackTheSame) {
                                     k % 2 ? 0.0 : uniform(-720, 720)});
         }
         EXPECT_TRUE(readBack(layoutToml(layout)) == layout) << layoutToml(layout);
+    }
+}
+
+// A file's [planning] options survive a save: read, written and read again, every option is as
+// the file had it, field by field, so that a writer that drops them cannot hide behind the
+// layouts' comparison.
+TEST(LayoutWriterTest, ThePlanningOptionsOfAFileReadBackAsItHadThem) {
+    const struct {
+        const char* planning;
+        double clearance;
+        bool ballRadius;
+        int32_t neighbours;
+    } cases[] = {
+        {"clearance = true\n", World::kBallRadius, true, 4},
+        {"clearance = 2\n", 2.0, false, 4},  // the ball's radius, but given as a number
+        {"clearance = 0.25\n", 0.25, false, 4},
+        {"neighbours = 8\n", 0.0, false, 8},
+        {"clearance = true\nneighbours = 8\n", World::kBallRadius, true, 8},
+        {"clearance = 1.5\nneighbours = 8\n", 1.5, false, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planning);
+        const std::string file =
+            "# mine\nstart = [1, 1]\ngoal = [5, 5]\n\n[planning]\n" + std::string(c.planning);
+        const Layout read = readBack(file);
+        const std::string written = layoutToml(read, file);
+        const Layout again = readBack(written);
+        for (const Layout* l : {&read, &again}) {
+            EXPECT_EQ(l->planning.clearance, c.clearance) << written;
+            EXPECT_EQ(l->planning.clearanceIsBallRadius, c.ballRadius) << written;
+            EXPECT_EQ(l->planning.neighbours, c.neighbours) << written;
+        }
+        EXPECT_TRUE(again == read) << written;
     }
 }
 
