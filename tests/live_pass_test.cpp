@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -150,6 +151,20 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// Whether `text` holds `pattern`, where "{col}" in the pattern stands for a column number: the
+// TOML parser's own where it refuses a file, which may change with the parser's version.
+bool holdsLoosely(const std::string& text, const std::string& pattern) {
+    const size_t col = pattern.find("{col}");
+    if (col == std::string::npos) return text.find(pattern) != std::string::npos;
+    const std::string before = pattern.substr(0, col), after = pattern.substr(col + 5);
+    for (size_t at = text.find(before); at != std::string::npos; at = text.find(before, at + 1)) {
+        size_t end = at + before.size();
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end > at + before.size() && text.compare(end, after.size(), after) == 0) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -232,14 +247,17 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
         const char* what;
         std::string content;  // empty: the file is deleted
         size_t walls;         // of the layout shown after it
-        const char* problem;  // expected in the overlay and on stderr; null when none
+        // Expected in the overlay and on stderr after the path, "{col}" for the parser's
+        // column; null when none.
+        const char* problem;
     };
     const std::vector<Edit> edits = {
         {"two walls",
          open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n[[wall]]\n"
                  "centre = [10, 0]\nsize = [5, 5]\n",
          2, nullptr},
-        {"half a file", open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10,", 2, ":5:12: not TOML"},
+        {"half a file", open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10,", 2,
+         ":5:{col}: not TOML ("},
         {"a wrong key", open3 + "[[wall]]\ncentre = [0, 0]\nsise = [5, 5]\n", 2,
          ":5:1: unknown key \"sise\" in [[wall]]"},
         {"deleted", "", 2, ":1:1: cannot open the layout"},
@@ -261,7 +279,7 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
         EXPECT_EQ(explorer.stage().layout().walls.size(), edit.walls);
         if (edit.problem) {
             EXPECT_EQ(display.scene, before);  // the last good layout stays
-            EXPECT_NE(explorer.overlay().problem.find(path + edit.problem), std::string::npos)
+            EXPECT_TRUE(holdsLoosely(explorer.overlay().problem, path + edit.problem))
                 << explorer.overlay().problem;
             EXPECT_EQ(errors.str(), explorer.overlay().problem + "\n");
         } else {
