@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,12 +56,22 @@ TEST(CaptureOptionsTest, UsableOptionsAreTakenOutAndTheRestKeptInOrder) {
 }
 
 TEST(CaptureOptionsTest, WithoutThemEveryArgumentStaysAndNothingIsAsked) {
-    for (const std::vector<const char*>& args :
-         {std::vector<const char*>{}, {"anything", "-x", "--capturex", "3"}}) {
-        const Parsed p = parse(args);
-        EXPECT_TRUE(p.ok);
+    const struct {
+        std::vector<const char*> args;
+        std::vector<std::string> rest;  // the program's name first, then every argument in order
+    } kCases[] = {
+        {{}, {"prog"}},
+        {{"anything", "-x", "--capturex", "3"}, {"prog", "anything", "-x", "--capturex", "3"}},
+        {{"--Capture", "a.ppm", "-after", "2", "--after-all"},
+         {"prog", "--Capture", "a.ppm", "-after", "2", "--after-all"}},  // look-alikes only
+    };
+    for (const auto& c : kCases) {
+        const Parsed p = parse(c.args);
+        SCOPED_TRACE(c.args.size());
+        EXPECT_TRUE(p.ok) << p.problem;
         EXPECT_FALSE(p.options.has_value());
-        EXPECT_EQ(p.rest.size(), args.size() + 1);
+        EXPECT_EQ(p.rest, c.rest);
+        EXPECT_EQ(p.problem, "");
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "planning/Layout.h"
 #include "explorer/layout_document/LayoutReader.h"
 
@@ -13,11 +16,43 @@ TEST(DemoLayoutTest, TheExampleFileReadsAsTheDemosOwnLayout) {
     LayoutError error;
     ASSERT_TRUE(readLayout(LAYOUT_EXAMPLES_DIR "/demo.toml", read, error)) << error.text();
     EXPECT_TRUE(read == demoLayout());
+}
 
-    // The comparison sees every field: a layout that differs in one does not pass.
-    Layout moved = demoLayout();
-    moved.walls[1].turnDegrees = 0.0;
-    EXPECT_FALSE(read == moved);
+// The comparison the test above relies on sees every field: of the layout, of each wall, of
+// each floor point and of the planning options. A layout that differs in one is another one.
+TEST(DemoLayoutTest, ALayoutDifferingInAnyOneFieldIsNotTheSame) {
+    const struct {
+        const char* field;
+        std::function<void(Layout&)> change;
+    } changes[] = {
+        {"start.x", [](Layout& l) { l.start.x = 0.0; }},
+        {"start.z", [](Layout& l) { l.start.z = 0.0; }},
+        {"goal.x", [](Layout& l) { l.goal.x = 0.0; }},
+        {"goal.z", [](Layout& l) { l.goal.z = 0.0; }},
+        {"a wall more", [](Layout& l) { l.walls.push_back(l.walls[1]); }},
+        {"a wall fewer", [](Layout& l) { l.walls.pop_back(); }},
+        {"the walls in the other order", [](Layout& l) { std::swap(l.walls[0], l.walls[1]); }},
+        {"walls[1].centre.x", [](Layout& l) { l.walls[1].centre.x = 0.0; }},
+        {"walls[1].centre.z", [](Layout& l) { l.walls[1].centre.z = 0.0; }},
+        {"walls[1].lengthX", [](Layout& l) { l.walls[1].lengthX = 20.0; }},
+        {"walls[1].lengthZ", [](Layout& l) { l.walls[1].lengthZ = 10.0; }},
+        {"walls[1].turnDegrees", [](Layout& l) { l.walls[1].turnDegrees = 0.0; }},
+        {"cells", [](Layout& l) { l.cells = 10; }},
+        {"cellSize", [](Layout& l) { l.cellSize = 4.0; }},
+        {"planning.clearance", [](Layout& l) { l.planning.clearance = 1.5; }},
+        {"planning.clearanceIsBallRadius",
+         [](Layout& l) { l.planning.clearanceIsBallRadius = true; }},
+        {"planning.neighbours", [](Layout& l) { l.planning.neighbours = 8; }},
+    };
+    const Layout& demo = demoLayout();
+    EXPECT_TRUE(Layout(demo) == demo);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.field);
+        Layout changed = demo;
+        c.change(changed);
+        EXPECT_FALSE(changed == demo);
+        EXPECT_FALSE(demo == changed);
+    }
 }
 
 }  // namespace

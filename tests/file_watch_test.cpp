@@ -1,9 +1,11 @@
-// The watches of the live view on real files: a save in place, a new file renamed over the
-// watched one, a deletion and the file's return all show, and a change to another file of the
-// folder does not (for the watch that can tell).
+// The watches of the live view on real files: a save in place (also one that keeps the size), a
+// new file renamed over the watched one, a deletion and the file's return all show, and a change
+// to another file of the folder does not (for the watch that can tell).
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "explorer/live_pass/InotifyWatch.h"
 #include "explorer/live_pass/PollingWatch.h"
+#include "tests/ScratchFolder.h"
 
 namespace {
 
@@ -26,9 +29,7 @@ void writeFile(const fs::path& path, const std::string& content) {
 class FileWatchTest : public testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / ("file_watch_test_" + std::string(GetParam()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = scratch_.path();
         file_ = folder_ / "layout.toml";
         writeFile(file_, "start = [0, 0]\n");
         if (std::string(GetParam()) == "inotify") {
@@ -42,9 +43,10 @@ class FileWatchTest : public testing::TestWithParam<const char*> {
         }
     }
     void TearDown() override {
-        fs::remove_all(folder_);
+        watch_.reset();
     }
 
+    ScratchFolder scratch_{"file_watch_test"};
     fs::path folder_, file_;
     std::unique_ptr<FileWatch> watch_;
 };
@@ -57,6 +59,16 @@ TEST_P(FileWatchTest, EveryWayOfChangingTheFileShows) {
     };
     const Change changes[] = {
         {"saved in place", [&] { writeFile(file_, "start = [1, 1]\ngoal = [2, 2]\n"); }},
+        // Only the modification time tells this one: given a time of its own, two seconds on,
+        // whatever the resolution of the file system's clock.
+        {"saved in place, one digit edited",
+         [&] {
+             const uintmax_t size = fs::file_size(file_);
+             const fs::file_time_type modified = fs::last_write_time(file_);
+             writeFile(file_, "start = [1, 1]\ngoal = [2, 3]\n");
+             fs::last_write_time(file_, modified + std::chrono::seconds(2));
+             ASSERT_EQ(fs::file_size(file_), size);
+         }},
         {"a new file renamed over it",
          [&] {
              writeFile(other, "start = [3, 3]\n");
@@ -76,9 +88,8 @@ TEST_P(FileWatchTest, EveryWayOfChangingTheFileShows) {
 
 TEST(InotifyWatchTest, OtherFilesOfTheFolderAreNotTheFile) {
 #ifdef __linux__
-    const fs::path folder = fs::path(testing::TempDir()) / "file_watch_test_others";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const ScratchFolder scratch("file_watch_test");
+    const fs::path& folder = scratch.path();
     const fs::path file = folder / "layout.toml";
     writeFile(file, "start = [0, 0]\n");
     const std::unique_ptr<InotifyWatch> watch = InotifyWatch::open(file.string());
@@ -86,7 +97,6 @@ TEST(InotifyWatchTest, OtherFilesOfTheFolderAreNotTheFile) {
     writeFile(folder / ".layout.toml.swp", "x");
     writeFile(folder / "layout.toml~", "y");
     EXPECT_FALSE(watch->changed());
-    fs::remove_all(folder);
 #else
     GTEST_SKIP() << "no inotify here";
 #endif

@@ -16,6 +16,8 @@
 #include "explorer/layout_document/LayoutFile.h"
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
+#include "tests/ScratchFolder.h"
+#include "world/World.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +72,39 @@ TEST(LayoutWriterTest, EveryExampleAndRandomLayoutsReadBackTheSame) {
     }
 }
 
+// A file's [planning] options survive a save: read, written and read again, every option is as
+// the file had it, field by field, so that a writer that drops them cannot hide behind the
+// layouts' comparison.
+TEST(LayoutWriterTest, ThePlanningOptionsOfAFileReadBackAsItHadThem) {
+    const struct {
+        const char* planning;
+        double clearance;
+        bool ballRadius;
+        int32_t neighbours;
+    } cases[] = {
+        {"clearance = true\n", World::kBallRadius, true, 4},
+        {"clearance = 2\n", 2.0, false, 4},  // the ball's radius, but given as a number
+        {"clearance = 0.25\n", 0.25, false, 4},
+        {"neighbours = 8\n", 0.0, false, 8},
+        {"clearance = true\nneighbours = 8\n", World::kBallRadius, true, 8},
+        {"clearance = 1.5\nneighbours = 8\n", 1.5, false, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planning);
+        const std::string file =
+            "# mine\nstart = [1, 1]\ngoal = [5, 5]\n\n[planning]\n" + std::string(c.planning);
+        const Layout read = readBack(file);
+        const std::string written = layoutToml(read, file);
+        const Layout again = readBack(written);
+        for (const Layout* l : {&read, &again}) {
+            EXPECT_EQ(l->planning.clearance, c.clearance) << written;
+            EXPECT_EQ(l->planning.clearanceIsBallRadius, c.ballRadius) << written;
+            EXPECT_EQ(l->planning.neighbours, c.neighbours) << written;
+        }
+        EXPECT_TRUE(again == read) << written;
+    }
+}
+
 TEST(EditHistoryTest, ADragIsOneStepAndUndoingEverythingGivesTheStartBack) {
     Layout start = demoLayout();
     EditHistory history(start);
@@ -108,16 +143,9 @@ TEST(EditHistoryTest, ADragIsOneStepAndUndoingEverythingGivesTheStartBack) {
 class LayoutFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("layout_file_test_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         path = (folder / "mine.toml").string();
         std::ofstream(path, std::ios::binary) << kUsersBytes;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // What is in the folder besides the file and its backup: no temporary file may stay.
     std::vector<std::string> strayFiles() const {
@@ -131,7 +159,8 @@ class LayoutFileTest : public testing::Test {
 
     static constexpr const char* kUsersBytes =
         "# my own layout\nstart = [1, 1] # here\ngoal = [5, 5]\n";
-    fs::path folder;
+    const ScratchFolder scratch{"layout_file_test"};
+    const fs::path& folder = scratch.path();
     std::string path;
 };
 
@@ -255,9 +284,8 @@ TEST(LayoutEditorTest, GrabsBallsOverWallsAndMovesThePointUnderThePointer) {
 // Thousands of random edits, undos, redos and saves: every save reads back as the layout in
 // the window, and undoing everything gives the layout the session began with.
 TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
-    const fs::path folder = fs::temp_directory_path() / "layout_edit_storm";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const ScratchFolder scratch("layout_edit_storm");
+    const fs::path& folder = scratch.path();
     const std::string path = (folder / "storm.toml").string();
     const std::string original = layoutToml(demoLayout(), "# the demo\n");
     std::ofstream(path, std::ios::binary) << original;
@@ -321,7 +349,6 @@ TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
     }
     EXPECT_TRUE(editor.layout() == demoLayout());
     EXPECT_EQ(fileBytes(folder / "storm.toml.bak"), original);  // the first bytes, kept
-    fs::remove_all(folder);
 }
 
 }  // namespace

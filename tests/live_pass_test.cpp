@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 
 #include "world/DemoScene.h"
 #include "kit/fk_Material.h"
+#include "tests/ScratchFolder.h"
 #include "tests/ScriptedInput.h"
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FloorCast.h"
@@ -96,16 +98,12 @@ Layout readOrFail(const std::string& path) {
 }
 
 // The explorer on a file, with scripted window, watch and clock; the plan's map goes to a
-// scratch file.
+// scratch file. The layouts a test writes, and their backups, lie in a folder of its own.
 class LivePassTest : public testing::Test {
   protected:
     static void SetUpTestSuite() { fk_InitMaterial(); }
     void TearDown() override {
         if (formatted_) std::fclose(formatted_);
-        if (!scratch_.empty()) {
-            std::remove(scratch_.c_str());
-            std::remove((scratch_ + ".bak").c_str());
-        }
     }
 
     LivePass& open(const std::string& path) {
@@ -114,7 +112,7 @@ class LivePassTest : public testing::Test {
         return *explorer_;
     }
     std::string scratch(const std::string& content) {
-        scratch_ = testing::TempDir() + "live_pass_test.toml";
+        scratch_ = folder_.file("layout.toml");
         write(content);
         return scratch_;
     }
@@ -131,6 +129,7 @@ class LivePassTest : public testing::Test {
         explorer.pass();
     }
 
+    ScratchFolder folder_{"live_pass_test"};  // first made, last removed
     ScriptedDisplay display;
     ScriptedWatch watch;
     ManualClock clock;
@@ -143,6 +142,28 @@ class LivePassTest : public testing::Test {
     FILE* formatted_ = std::tmpfile();
     std::string scratch_;
 };
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// Whether `text` holds `pattern`, where "{col}" in the pattern stands for a column number: the
+// TOML parser's own where it refuses a file, which may change with the parser's version.
+bool holdsLoosely(const std::string& text, const std::string& pattern) {
+    const size_t col = pattern.find("{col}");
+    if (col == std::string::npos) return text.find(pattern) != std::string::npos;
+    const std::string before = pattern.substr(0, col), after = pattern.substr(col + 5);
+    for (size_t at = text.find(before); at != std::string::npos; at = text.find(before, at + 1)) {
+        size_t end = at + before.size();
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end > at + before.size() && text.compare(end, after.size(), after) == 0) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -193,18 +214,50 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(explorer.stage().layout().walls.size(), 1u);
 
+    // Saved again and again, each save seen less than kSettleMs after the one before, for ten
+    // times kSettleMs: nothing is read while the saves go on. Once the file has been quiet for
+    // kSettleMs it is read, once, as last saved.
+    auto wallAt = [&](int x) {
+        return open3 + "[[wall]]\ncentre = [" + std::to_string(x) + ", 0]\nsize = [10, 5]\n";
+    };
+    text.str("");
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        write(wallAt(k));
+        explorer.pass();  // seen now
+        clock.now += LivePass::kSettleMs / 2;
+        explorer.pass();
+        clock.now += LivePass::kSettleMs - LivePass::kSettleMs / 2 - 1;
+        explorer.pass();  // a millisecond short of quiet
+        EXPECT_EQ(display.scene, first);
+        EXPECT_EQ(explorer.stage().layout().walls[0].centre.x, 0.0);
+    }
+    EXPECT_EQ(count(text.str(), "read again"), 0u);
+    clock.now += 1;
+    explorer.pass();
+    EXPECT_NE(display.scene, first);
+    EXPECT_EQ(explorer.stage().layout().walls[0].centre.x, 10.0);
+    for (int k = 0; k < 5; ++k) {
+        clock.now += LivePass::kSettleMs;
+        explorer.pass();
+    }
+    EXPECT_EQ(count(text.str(), "read again"), 1u);
+
     struct Edit {
         const char* what;
         std::string content;  // empty: the file is deleted
         size_t walls;         // of the layout shown after it
-        const char* problem;  // expected in the overlay and on stderr; null when none
+        // Expected in the overlay and on stderr after the path, "{col}" for the parser's
+        // column; null when none.
+        const char* problem;
     };
     const std::vector<Edit> edits = {
         {"two walls",
          open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n[[wall]]\n"
                  "centre = [10, 0]\nsize = [5, 5]\n",
          2, nullptr},
-        {"half a file", open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10,", 2, ":5:12: not TOML"},
+        {"half a file", open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10,", 2,
+         ":5:{col}: not TOML ("},
         {"a wrong key", open3 + "[[wall]]\ncentre = [0, 0]\nsise = [5, 5]\n", 2,
          ":5:1: unknown key \"sise\" in [[wall]]"},
         {"deleted", "", 2, ":1:1: cannot open the layout"},
@@ -226,7 +279,7 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
         EXPECT_EQ(explorer.stage().layout().walls.size(), edit.walls);
         if (edit.problem) {
             EXPECT_EQ(display.scene, before);  // the last good layout stays
-            EXPECT_NE(explorer.overlay().problem.find(path + edit.problem), std::string::npos)
+            EXPECT_TRUE(holdsLoosely(explorer.overlay().problem, path + edit.problem))
                 << explorer.overlay().problem;
             EXPECT_EQ(errors.str(), explorer.overlay().problem + "\n");
         } else {
@@ -333,13 +386,6 @@ class LiveEditTest : public LivePassTest {
         const CellIndex c = grid.geometry().cellAt({x, 0.0, z});
         return grid.at(c.i, c.j).blocked;
     }
-    static size_t count(const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-            ++n;
-        }
-        return n;
-    }
 };
 
 TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
@@ -417,34 +463,60 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
 
 TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringThem) {
     LivePass& explorer = open(examplePath("demo.toml"));
+    const Layout original = explorer.editor().layout();
     const uint64_t revision = explorer.editor().revision();
-    // The left + right chord zooms, in either order; the right button alone orbits.
+    // After every pass: no wall moved, in the window or in the plan, and no edit was made.
+    auto nothingEdited = [&] {
+        EXPECT_EQ(explorer.editor().revision(), revision);
+        EXPECT_TRUE(explorer.editor().layout() == original);
+        EXPECT_TRUE(explorer.stage().layout() == original);
+        EXPECT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));  // wall 0 where it stood
+    };
+    // The left + right chord zooms, in either order; the right button alone orbits. Pressed
+    // over wall 0's top face, the left button grabs and selects nothing during the chord.
     pointAt(5.0, -2.5, World::kWallHeight / 2);
     display.keys.press(fk_MOUSE3);
     explorer.pass();
     display.pressLeft();
+    auto nothingGrabbed = [&] {
+        nothingEdited();
+        EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
+        EXPECT_EQ(explorer.editor().selectedWall(), -1);
+        EXPECT_EQ(explorer.stage().selected(), -1);
+    };
     for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
         display.keys.moveBy(0, -4);
         explorer.pass();
+        nothingGrabbed();
     }
     display.keys.release(fk_MOUSE3);  // left still held: not a new press
     display.keys.moveBy(0, -20);
     explorer.pass();
+    nothingGrabbed();
     display.keys.releaseAll();
     explorer.pass();
-    EXPECT_EQ(explorer.editor().revision(), revision);
-    // The other order: the left button grabs the wall, the right one joins before any move.
+    nothingGrabbed();
+
+    // The other order: the left button grabs the wall, the right one joins before any move,
+    // which lets the wall go: the moves of the chord do not drag it.
     pointAt(5.0, -2.5, World::kWallHeight / 2);
     display.pressLeft();
     explorer.pass();
     EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kWall);
+    EXPECT_EQ(explorer.editor().selectedWall(), 0);
+    nothingEdited();
     display.keys.press(fk_MOUSE3);
     for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
         display.keys.moveBy(0, -4);
         explorer.pass();
+        nothingEdited();
+        EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
     }
     display.keys.releaseAll();
     explorer.pass();
+    nothingEdited();
     EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
 }
 
