@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "world/DemoScene.h"
-#include "planning/DistanceMap.h"
 #include "motion/FrameUpdate.h"
+#include "planning/DistanceMap.h"
 #include "planning/GridMap.h"
 #include "tests/ScriptedInput.h"
 #include "viewer/TrackballCamera.h"
+#include "world/DemoScene.h"
 
 // The program's viewer with scripted input instead of a window.
 struct ScriptedViewer {

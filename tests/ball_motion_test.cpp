@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "motion/BallMotion.h"
-#include "planning/DistanceMap.h"
-#include "planning/GridMap.h"
-#include "motion/MotionMode.h"
-#include "world/World.h"
 #include "kit/fk_Error.h"
 #include "kit/fk_Material.h"
+#include "motion/BallMotion.h"
+#include "motion/MotionMode.h"
+#include "planning/DistanceMap.h"
+#include "planning/GridMap.h"
+#include "world/World.h"
 
 namespace {
 

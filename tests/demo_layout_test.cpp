@@ -6,8 +6,8 @@
 #include <functional>
 #include <utility>
 
-#include "planning/Layout.h"
 #include "explorer/layout_document/LayoutReader.h"
+#include "planning/Layout.h"
 
 namespace {
 

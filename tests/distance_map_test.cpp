@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "kit/fk_Material.h"
 #include "planning/DistanceMap.h"
 #include "planning/GridMap.h"
-#include "world/World.h"
-#include "kit/fk_Material.h"
 #include "tests/FileText.h"
+#include "world/World.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/fk_Material.h"
 #include "motion/BallMotion.h"
 #include "planning/DistanceMap.h"
+#include "planning/GridPlanner.h"
 #include "planning/SizedGrid.h"
 #include "world/World.h"
-#include "kit/fk_Material.h"
-#include "planning/GridPlanner.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "planning/DistanceMap.h"
-#include "motion/FrameUpdate.h"
 #include "kit/fk_Material.h"
+#include "motion/FrameUpdate.h"
+#include "planning/DistanceMap.h"
 #include "tests/DemoPassFixture.h"
 #include "tests/ScriptedInput.h"
 

@@ -19,16 +19,16 @@
 #include <utility>
 #include <vector>
 
-#include "world/DemoScene.h"
-#include "kit/fk_Material.h"
-#include "tests/ScratchFolder.h"
-#include "tests/ScriptedInput.h"
+#include "explorer/layout_document/LayoutReader.h"
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FloorCast.h"
-#include "explorer/layout_document/LayoutReader.h"
 #include "explorer/live_pass/LivePass.h"
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "kit/fk_Material.h"
+#include "tests/ScratchFolder.h"
+#include "tests/ScriptedInput.h"
+#include "world/DemoScene.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ class LivePassTest : public testing::Test {
     }
 
     LivePass& open(const std::string& path) {
-        explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock,
-                                                   text, formatted_, errors);
+        explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock, text,
+                                               formatted_, errors);
         return *explorer_;
     }
     std::string scratch(const std::string& content) {
@@ -597,7 +597,7 @@ TEST_F(LiveEditTest, ASaveThatFailsSaysSoAndKeepsTheEditsAndTheFile) {
     const std::string original = "start = [-15, -15]\ngoal = [15, 15]\n";
     const std::string path = scratch(original);
     explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock, text,
-                                               formatted(), errors, &failing);
+                                           formatted(), errors, &failing);
     pointAt(0.0, 0.0);
     display.pressed = {ExplorerKey::kAddWall, ExplorerKey::kSave};
     explorer_->pass();

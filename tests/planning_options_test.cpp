@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "world/DemoScene.h"
-#include "planning/DistanceMap.h"
-#include "tests/FileText.h"
-#include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/layout_document/LayoutReader.h"
+#include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "planning/DistanceMap.h"
+#include "tests/FileText.h"
+#include "world/DemoScene.h"
 
 namespace {
 

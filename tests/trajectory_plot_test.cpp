@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "motion/BallMotion.h"
-#include "planning/DistanceMap.h"
-#include "kit/fk_Material.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "kit/fk_Material.h"
+#include "motion/BallMotion.h"
+#include "planning/DistanceMap.h"
 
 namespace {
 

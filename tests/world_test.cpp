@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "world/InOrderArray.h"
-#include "planning/Layout.h"
 #include "kit/fk_Material.h"
 #include "kit/fk_Scene.h"
+#include "planning/Layout.h"
+#include "world/InOrderArray.h"
 
 namespace {
 
