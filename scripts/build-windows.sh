@@ -90,16 +90,28 @@ build_target() {
   if [ ! -f "$prefix/.prepared" ]; then
     echo "== Wine prefix for $label, made while the target builds"
     rm -rf "$prefix"
-    # Under emulation the command that starts wineboot may return before it is done, and not
-    # always with 0. Once Wine has said that the configuration is updated, the set-up is done,
-    # and the desktop and device processes it left, which may idle for many minutes, are ended;
-    # otherwise it has ended when every process of the prefix has. It worked when Windows'
-    # system folder is there.
+    # Under emulation the command that starts wineboot may stay for many minutes after Wine has
+    # said that the configuration is updated, beside the desktop and device processes it left
+    # idling; it may also end before, and not always with 0. So the log is watched: once that
+    # line is there the set-up is done and every process of the prefix is ended; otherwise the
+    # set-up has ended when the command and every process of the prefix have. It worked when
+    # Windows' system folder is there.
     (
-      env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 || true
+      env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 &
+      local boot=$!
+      while kill -0 "$boot" 2>/dev/null && ! grep -q "has been updated" "$out/wineboot.log"; do
+        sleep 1
+      done
       if grep -q "has been updated" "$out/wineboot.log"; then
         env "${wine_env[@]}" wineserver -k || true
+        # Under emulation some of Wine's processes outlive their server, asleep.
+        for environ in /proc/[0-9]*/environ; do
+          if grep -qzx "WINEPREFIX=$prefix" "$environ" 2>/dev/null; then
+            kill -9 "$(basename "$(dirname "$environ")")" 2>/dev/null || true
+          fi
+        done
       fi
+      wait "$boot" || true
       env "${wine_env[@]}" wineserver -w || true
       if [ ! -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
         echo "build-windows.sh: Wine could not prepare $prefix:" >&2

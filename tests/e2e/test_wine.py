@@ -23,7 +23,8 @@ import unittest
 
 from Xlib import X, protocol
 
-from harness import SIZE_PX, DemoSession, Image, artifacts_dir, wait_until, world_to_pixel
+from harness import (SIZE_PX, DemoSession, Image, artifacts_dir, end_wine_prefix, wait_until,
+                     world_to_pixel)
 from test_console import expected_output
 
 CRLF = b"\r\n"
@@ -36,7 +37,13 @@ HELD_S = 2.0  # Enter held this long gives some 35 repeats from the X server
 # Starting a program and ending it: over a minute each where 32-bit Wine is emulated, several
 # on a busy machine.
 WINE_TIMEOUT_S = 600
-CAPTURE_TIMEOUT_S = 600  # a capture run, with the start of an emulated 32-bit Wine
+CAPTURE_TIMEOUT_S = 600  # a capture run, from its window to its end
+# The first program of a new Wine server waits for Wine's own start-up (wineboot --init): the
+# services, device, plug-and-play and desktop processes, started one after another. Where
+# 32-bit Wine is emulated (WINE_EMULATED=1) each of them takes a minute or more of a core to
+# load, so the window may come after ten minutes or more.
+EMULATED = os.environ.get("WINE_EMULATED") == "1"
+START_TIMEOUT_S = 1500 if EMULATED else WINE_TIMEOUT_S
 
 
 class WineSession(DemoSession):
@@ -46,17 +53,19 @@ class WineSession(DemoSession):
     def __init__(self, name, args=()):
         super().__init__(BINARY, name, args, prefix=EMULATOR)
 
-    def wait_for_window(self, title="FK TEST", interval=0.05, timeout=WINE_TIMEOUT_S):
-        return super().wait_for_window(title, interval, timeout)
+    def wait_for_window(self, title="FK TEST", interval=0.05, timeout=START_TIMEOUT_S):
+        started = time.monotonic()
+        window = super().wait_for_window(title, interval, timeout)
+        print(f"\n{self.dir}: the window after {time.monotonic() - started:.0f} s",
+              file=sys.stderr)
+        return window
 
     def wait_exit(self, timeout=WINE_TIMEOUT_S):
         return super().wait_exit(timeout)
 
     def _tear_down(self):
         super()._tear_down()
-        server = [*EMULATOR[:-1], "wineserver"]  # the same prefix and settings
-        subprocess.run([*server, "-k"], capture_output=True, timeout=60)
-        subprocess.run([*server, "-w"], capture_output=True, timeout=60)
+        end_wine_prefix(EMULATOR)
 
     def wait_for_pass(self):
         """Waits until a pass of the program has read every X event sent before this call.

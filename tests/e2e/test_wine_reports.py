@@ -24,12 +24,15 @@ import tempfile
 import time
 import unittest
 
+from harness import end_wine_prefix
+
 EXAMPLES = os.path.join(os.path.dirname(__file__), "..", "..", "examples")
 SEED = 20261215
 RANDOM_LAYOUTS = 24
 TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
 # One run of a whole table under an emulated 32-bit Wine, on a busy machine.
 TIMEOUT_S = 1500
+EMULATED = os.environ.get("WINE_EMULATED") == "1"
 
 FIXTURES = {
     "refused-start-outside.toml": "start = [30.0, 0.0]\ngoal = [7.5, 7.5]\n",
@@ -141,15 +144,19 @@ class WindowsReports(unittest.TestCase):
         cls.names = write_table(cls.folder)
         cls.linux = {name: normalised(report([LINUX_EXPLORER], name, cls.folder))
                      for name in cls.names}
-        # One Wine server for all the runs, rather than a new one for each.
-        subprocess.run([*WINESERVER, "-p"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=60)
+        # One Wine server for all the runs, rather than a new one for each; it outlives its
+        # last program by ten minutes.
+        subprocess.run([*WINESERVER, "-p600"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, ignore_errors=True)
-        subprocess.run([*WINESERVER, "-k"], capture_output=True, timeout=60)
-        subprocess.run([*WINESERVER, "-w"], capture_output=True, timeout=60)
+        # Where Wine is emulated, the first program of a new server waits many minutes for
+        # Wine's own start-up, so the server is left, its start-up paid, to the capture that
+        # follows (which ends it); elsewhere every process of the prefix ends here.
+        if not EMULATED:
+            end_wine_prefix(EMULATOR)
 
     def assert_same(self, name, windows):
         if windows != self.linux[name]:
