@@ -51,6 +51,41 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
     }
 }
 
+TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
+    const struct {
+        ExplorerKey key;
+        const char* keys;
+    } cases[] = {
+        {ExplorerKey::kHelp, "F1 or ?"},
+        {ExplorerKey::kRedo, "Ctrl+Y or Ctrl+Shift+Z"},
+        {ExplorerKey::kDeleteWall, "Delete or Backspace"},
+        {ExplorerKey::kShading, "D"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keysFor(c.key), c.keys);
+    std::vector<std::string> labels;
+    for (const ControlRow& row : controlRows()) labels.push_back(row.control);
+    const std::vector<std::string> shown = {"Enter",
+                                            "right drag",
+                                            "middle drag",
+                                            "wheel, L+R drag",
+                                            "R",
+                                            "D",
+                                            "B",
+                                            "N",
+                                            "left drag",
+                                            "Ctrl + wheel",
+                                            "arrows",
+                                            "",
+                                            "A / Delete or Backspace",
+                                            "Ctrl+Z / Ctrl+Y or Ctrl+Shift+Z",
+                                            "Ctrl+S",
+                                            "Ctrl+R",
+                                            "C",
+                                            "W / E",
+                                            "F1 or ?"};
+    EXPECT_EQ(labels, shown);
+}
+
 TEST(ExplorerKeysTest, EveryKeyIsBoundAndNoChordTwice) {
     std::set<std::string> chords;
     std::set<int> bound;

@@ -114,6 +114,16 @@ std::optional<ExplorerKey> explorerKeyOf(KeyChord chord) {
     return loose != nullptr ? loose->key : std::nullopt;
 }
 
+std::string keysFor(ExplorerKey key) {
+    std::vector<KeyBinding> keys;
+    for (const ControlRow& row : controlRows()) {
+        for (const KeyBinding& b : row.bindings) {
+            if (b.key == key) keys.push_back(b);
+        }
+    }
+    return labelOf(keys);
+}
+
 std::string keyName(KeyChord chord) {
     static const char* const named[] = {"Enter", "Delete", "Backspace", "Left",
                                         "Right", "Up",     "Down",      "F1"};

@@ -77,5 +77,8 @@ std::vector<ControlRow> controlRows(MotionModeList modes = {});
 // else the same key without it; Ctrl must match.
 std::optional<ExplorerKey> explorerKeyOf(KeyChord chord);
 
+// The keys that trigger `key`, as the help's row of them says: "F1 or ?".
+std::string keysFor(ExplorerKey key);
+
 // How the help writes a key: "D", "Ctrl+Shift+Z", "Delete", "?".
 std::string keyName(KeyChord chord);

@@ -248,7 +248,8 @@ void OverlayPainter::paintHelp(int width, int height) {
     panel(kMarginPx, top - boxHeight, width - 2 * kMarginPx, boxHeight);
     int y = top - kMarginPx - lineHeight + gl_descent();
     glColor3f(1.0f, 1.0f, 1.0f);
-    const char* const title = "Keys and mouse (F1 or ? hides this)";
+    static const std::string title =
+        "Keys and mouse (" + keysFor(ExplorerKey::kHelp) + " hides this)";
     drawText(title, 2.0 * kMarginPx, y);
     y -= lineHeight;
     for (const ControlRow& row : rows) {
