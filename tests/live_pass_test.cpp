@@ -733,4 +733,67 @@ TEST(FieldImageTest, ColoursReadApartAndNeverAsAWallABallOrTheGround) {
     }
 }
 
+uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+TEST(FieldImageTest, TheImageOfEveryLayerCombinationStaysAsItWas) {
+    // Every kind of cell over more than one tile of the transpose; the hashes are those of
+    // the field as first drawn, so a change of any texel shows.
+    SizedGrid grid({40, 1.0});
+    GridView v = grid.view();
+    for (int32_t i = 0; i < 40; ++i) {
+        for (int32_t j = 0; j < 40; ++j) {
+            GridCell& c = v.at(i, j);
+            const int32_t k = (i * 7 + j * 3) % 23;
+            c.distance = k == 5 ? -1 : k;
+            c.blocked = k == 9 || k == 14;
+            c.inClearance = k == 14;
+        }
+    }
+    const struct {
+        int32_t reached;
+        bool shading, marks, numbers;
+        uint64_t hash;
+    } cases[] = {
+        {kWholeWave, 0, 0, 0, 0x7501636cb8119725ull}, {kWholeWave, 0, 0, 1, 0x7501636cb8119725ull},
+        {kWholeWave, 0, 1, 0, 0xace3937139982b67ull}, {kWholeWave, 0, 1, 1, 0xace3937139982b67ull},
+        {kWholeWave, 1, 0, 0, 0x4deaf2a715344a7eull}, {kWholeWave, 1, 0, 1, 0x4deaf2a715344a7eull},
+        {kWholeWave, 1, 1, 0, 0x652bb2a5b42b4b34ull}, {kWholeWave, 1, 1, 1, 0x652bb2a5b42b4b34ull},
+        {6, 0, 0, 0, 0x7501636cb8119725ull},          {6, 0, 0, 1, 0x7501636cb8119725ull},
+        {6, 0, 1, 0, 0xdaede6064e847eedull},          {6, 0, 1, 1, 0xdaede6064e847eedull},
+        {6, 1, 0, 0, 0x5054d461644b1becull},          {6, 1, 0, 1, 0x5054d461644b1becull},
+        {6, 1, 1, 0, 0x52ef0f8cae21dc10ull},          {6, 1, 1, 1, 0x52ef0f8cae21dc10ull},
+    };
+    for (const auto& c : cases) {
+        FieldLayers layers;
+        layers.shading = c.shading;
+        layers.marks = c.marks;
+        layers.numbers = c.numbers;
+        EXPECT_EQ(fnv1a(fieldImage(v, layers, c.reached)), c.hash)
+            << "reached " << c.reached << " shading " << c.shading << " marks " << c.marks
+            << " numbers " << c.numbers;
+    }
+}
+
+TEST_F(LivePassTest, EachLayersKeyTogglesItAndRedrawsTheField) {
+    LivePass& explorer = open(examplePath("u-trap.toml"));
+    for (const FieldLayerRow& layer : fieldLayers()) {
+        for (int press = 0; press < 2; ++press) {
+            const FieldLayers before = explorer.layers();
+            const uint64_t image = explorer.stage().field().getSerial();
+            display.pressed = {layer.key};
+            explorer.pass();
+            EXPECT_NE(explorer.layers().*layer.shown, before.*layer.shown) << layer.name;
+            EXPECT_EQ(explorer.overlay().numbers, explorer.layers().numbers) << layer.name;
+            EXPECT_NE(explorer.stage().field().getSerial(), image) << layer.name << " not redrawn";
+            EXPECT_EQ(explorer.stage().field().getPixels(),
+                      fieldImage(explorer.stage().plan().map.view(), explorer.layers()))
+                << layer.name;
+        }
+    }
+}
+
 }  // namespace

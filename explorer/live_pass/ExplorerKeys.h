@@ -1,6 +1,10 @@
 #pragma once
 
-#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "motion/MotionMode.h"
 
 // The keys the live view has beyond the demo's. The demo's own window never reads them.
 enum class ExplorerKey {
@@ -28,31 +32,53 @@ enum class ExplorerKey {
     kWaveEnd,    // the replay skipped to its end
 };
 
-// Every control of the live view, the demo's first, as the help overlay lists them.
-struct ControlRow {
-    const char* control;
-    const char* does;
+// The keys that have no character of their own, numbered above every character.
+enum NamedKey : int {
+    kEnterKey = 0x100,
+    kDeleteKey,
+    kBackSpaceKey,
+    kLeftKey,
+    kRightKey,
+    kUpKey,
+    kDownKey,
+    kF1Key,
 };
 
-inline constexpr ControlRow kControls[] = {
-    {"Enter", "the ball: rest, seek the goal, descend the map"},
-    {"right drag", "orbit the camera"},
-    {"middle drag", "pan the camera"},
-    {"wheel, L+R drag", "zoom (Shift + right drag too)"},
-    {"R", "race both moving modes from the start"},
-    {"D", "distance shading (nearer is lighter)"},
-    {"B", "blocked dark, clearance grey, unreached mauve"},
-    {"N", "distance numbers on cells large enough"},
-    {"left drag", "move a wall, the start or the goal"},
-    {"Ctrl + wheel", "turn the selected wall 15 degrees"},
-    {"arrows", "selected wall: Right/Left longer/shorter"},
-    {"", "  Up/Down wider/narrower (a cell a press)"},
-    {"A / Delete", "add a wall at the pointer / delete it"},
-    {"Ctrl+Z, Ctrl+Y", "undo, redo (also Ctrl+Shift+Z)"},
-    {"Ctrl+S", "save (the user's own file kept as .bak)"},
-    {"Ctrl+R", "read the file again, dropping edits"},
-    {"C", "plan with the clearance (ball's width) or not"},
-    {"W / E", "replay the wavefront / skip to its end"},
-    {"F1 or ?", "this help"},
+// A key as the window saw it go down: a lower-case letter, another character ('?') or a
+// NamedKey, with the modifiers held.
+struct KeyChord {
+    int key = 0;
+    bool ctrl = false;
+    bool shift = false;
 };
-inline constexpr int kControlCount = int(std::size(kControls));
+
+constexpr KeyChord ctrl(int key, bool shift = false) {
+    return {key, true, shift};
+}
+
+// A key and what it triggers; a key of the demo's own (Enter) triggers nothing here.
+struct KeyBinding {
+    KeyChord chord;
+    std::optional<ExplorerKey> key;
+};
+
+// One row of the help as shown, with the keys it binds (none for the mouse).
+struct ControlRow {
+    std::string control;
+    std::string does;
+    std::vector<KeyBinding> bindings;
+};
+
+// Every control of the live view in the help's order, the demo's first: the modes named by
+// `modes`.
+std::vector<ControlRow> controlRows(MotionModeList modes = {});
+
+// The explorer's key a chord triggers. A chord with Shift held finds the row with Shift, or
+// else the same key without it; Ctrl must match.
+std::optional<ExplorerKey> explorerKeyOf(KeyChord chord);
+
+// The keys that trigger `key`, as the help's row of them says: "F1 or ?".
+std::string keysFor(ExplorerKey key);
+
+// How the help writes a key: "D", "Ctrl+Shift+Z", "Delete", "?".
+std::string keyName(KeyChord chord);

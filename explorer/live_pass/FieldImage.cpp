@@ -1,7 +1,9 @@
 #include "explorer/live_pass/FieldImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -12,7 +14,55 @@ void put(uint8_t* texel, uint32_t rgb, uint8_t alpha) {
     texel[3] = alpha;
 }
 
+constexpr int kLevels = 256;
+
+uint32_t shade(int level) {
+    return shadeOfDistance(level, kLevels - 1);
+}
+
+int shadingEntry(const GridCell& c, const CellScale& s) {
+    return c.blocked || c.distance < 0 || c.distance > s.reached
+               ? -1
+               : int(c.distance * s.toLevel + 0.5);
+}
+
+uint32_t mark(int entry) {
+    constexpr uint32_t marks[] = {FieldColours::kBlocked, FieldColours::kClearance,
+                                  FieldColours::kUnreached};
+    return marks[entry];
+}
+
+int markEntry(const GridCell& c, const CellScale& s) {
+    // The unreached cells are left out while the wavefront is replayed: it may yet reach them.
+    return c.blocked ? (c.inClearance ? 1 : 0) : c.distance < 0 && s.reached == kWholeWave ? 2 : -1;
+}
+
 }  // namespace
+
+namespace {
+
+const FieldLayerRow kFieldLayers[] = {
+    {"shading", 'd', ExplorerKey::kShading, "distance shading (nearer is lighter)",
+     &FieldLayers::shading, kLevels, shade, shadingEntry},
+    {"marks", 'b', ExplorerKey::kMarks, "blocked dark, clearance grey, unreached mauve",
+     &FieldLayers::marks, 3, mark, markEntry},
+    // The numbers are text over the picture, drawn with the overlay.
+    {"numbers", 'n', ExplorerKey::kNumbers, "distance numbers on cells large enough",
+     &FieldLayers::numbers, 0, nullptr, nullptr},
+};
+
+}  // namespace
+
+FieldLayerRows fieldLayers() {
+    return {std::begin(kFieldLayers), std::end(kFieldLayers)};
+}
+
+const FieldLayerRow* fieldLayerOf(ExplorerKey key) {
+    for (const FieldLayerRow& layer : kFieldLayers) {
+        if (layer.key == key) return &layer;
+    }
+    return nullptr;
+}
 
 uint32_t shadeOfDistance(int32_t d, int32_t farthest) {
     const double t = farthest > 0 ? double(std::clamp(d, 0, farthest)) / farthest : 0.0;
@@ -29,19 +79,22 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
     const int32_t n = grid.size();
     const size_t count = size_t(n) * size_t(n);
     std::vector<uint8_t> rgba(count * 4, 0);
-    // Each texel is one of 258 colours, made once: a 1024² field is a few milliseconds.
-    constexpr int kLevels = 256;
-    uint8_t shades[kLevels][4] = {}, blocked[4] = {}, band[4] = {}, unreached[4] = {}, none[4] = {};
-    for (int k = 0; k < kLevels && layers.shading; ++k) {
-        put(shades[k], shadeOfDistance(k, kLevels - 1), 255);
+    // Each texel is one of the shown layers' palette colours, made once: a 1024² field is a
+    // few milliseconds.
+    struct PaintedLayer {
+        const FieldLayerRow* row;
+        std::vector<std::array<uint8_t, 4>> palette;
+    };
+    std::vector<PaintedLayer> painted;
+    for (const FieldLayerRow& row : kFieldLayers) {
+        if (!(layers.*row.shown) || row.entryOf == nullptr) continue;
+        painted.push_back({&row, std::vector<std::array<uint8_t, 4>>(size_t(row.paletteSize))});
+        for (int k = 0; k < row.paletteSize; ++k)
+            put(painted.back().palette[k].data(), row.colour(k), 255);
     }
-    if (layers.marks) {
-        put(blocked, FieldColours::kBlocked, 255);
-        put(band, FieldColours::kClearance, 255);
-        if (reached == kWholeWave) put(unreached, FieldColours::kUnreached, 255);
-    }
+    const uint8_t none[4] = {};
     const int32_t farthest = farthestDistance(grid);
-    const double toLevel = farthest > 0 ? double(kLevels - 1) / farthest : 0.0;
+    const CellScale scale{farthest > 0 ? double(kLevels - 1) / farthest : 0.0, reached};
     const GridCell* cells = grid.cells();
     // Cell (i, j) is at i·n + j, texel (i, j) at j·n + i: the image is the grid transposed,
     // taken in tiles so that both sides stay in the cache.
@@ -52,11 +105,14 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
                 const GridCell* column = cells + size_t(i) * size_t(n);
                 for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j) {
                     const GridCell& c = column[j];
-                    const uint8_t* colour = c.blocked        ? (c.inClearance ? band : blocked)
-                                            : c.distance < 0 ? unreached
-                                            : c.distance > reached
-                                                ? none
-                                                : shades[int(c.distance * toLevel + 0.5)];
+                    const uint8_t* colour = none;
+                    for (const PaintedLayer& layer : painted) {
+                        const int entry = layer.row->entryOf(c, scale);
+                        if (entry >= 0) {
+                            colour = layer.palette[size_t(entry)].data();
+                            break;
+                        }
+                    }
                     std::memcpy(&rgba[(size_t(j) * size_t(n) + size_t(i)) * 4], colour, 4);
                 }
             }

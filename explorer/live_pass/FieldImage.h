@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "explorer/live_pass/ExplorerKeys.h"
 #include "planning/DistanceMap.h"
 #include "planning/GridSpan.h"
 
@@ -23,6 +24,39 @@ struct FieldColours {
     static constexpr uint32_t kClearance = 0x8c8794;  // blocked by the clearance alone: slate grey
     static constexpr uint32_t kUnreached = 0xb48cab;  // muted mauve
 };
+
+// What a layer needs to know of a cell beyond the cell itself.
+struct CellScale {
+    double toLevel;   // a distance times this is its shading level, 0 to 255
+    int32_t reached;  // the wavefront's last ring shown
+};
+
+// One row per layer of the field, in the help's order. Each layer claims cells none of the
+// others claims, so their order never decides a texel.
+struct FieldLayerRow {
+    const char* name;  // one word: "shading"
+    char letter;       // the key that shows or hides it
+    ExplorerKey key;
+    const char* does;  // for the help
+    bool FieldLayers::*shown;
+    int paletteSize;                // the layer's texel colours...
+    uint32_t (*colour)(int entry);  // ... as 0xRRGGBB
+    // The palette entry of a cell, or -1 when the cell is not the layer's. Null for a layer
+    // drawn over the picture rather than in the field's texture.
+    int (*entryOf)(const GridCell& cell, const CellScale& scale);
+};
+
+// The table of layers, kept in FieldImage.cpp beside how each one paints.
+struct FieldLayerRows {
+    const FieldLayerRow* first;
+    const FieldLayerRow* last;
+    const FieldLayerRow* begin() const { return first; }
+    const FieldLayerRow* end() const { return last; }
+};
+FieldLayerRows fieldLayers();
+
+// The row of the layer a key shows or hides, or null.
+const FieldLayerRow* fieldLayerOf(ExplorerKey key);
 
 // The shading colour of distance d when the largest is `farthest` (0 or more).
 uint32_t shadeOfDistance(int32_t d, int32_t farthest);

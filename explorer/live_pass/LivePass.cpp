@@ -67,22 +67,18 @@ void LivePass::pass() {
 }
 
 void LivePass::take(ExplorerKey key) {
+    if (const FieldLayerRow* layer = fieldLayerOf(key)) {
+        layers_.*layer->shown = !(layers_.*layer->shown);
+        overlay_.numbers = layers_.numbers;
+        stage_->showLayers(layers_, overlay_.reached);
+        return;
+    }
     switch (key) {
         case ExplorerKey::kHelp:
             overlay_.help = !overlay_.help;
             return;
         case ExplorerKey::kRace:
             stage_->startRace();
-            return;
-        case ExplorerKey::kShading:
-            layers_.shading = !layers_.shading;
-            break;
-        case ExplorerKey::kMarks:
-            layers_.marks = !layers_.marks;
-            break;
-        case ExplorerKey::kNumbers:
-            layers_.numbers = !layers_.numbers;
-            overlay_.numbers = layers_.numbers;
             return;
         case ExplorerKey::kSave:
             save();
@@ -101,16 +97,17 @@ void LivePass::take(ExplorerKey key) {
         case ExplorerKey::kWave:
             wavePass_ = 0;
             overlay_.reached = 0;
-            break;
+            stage_->showLayers(layers_, overlay_.reached);
+            return;
         case ExplorerKey::kWaveEnd:
             wavePass_ = -1;
             overlay_.reached = kWholeWave;
-            break;
+            stage_->showLayers(layers_, overlay_.reached);
+            return;
         default:
             edit(key);
             return;
     }
-    stage_->showLayers(layers_, overlay_.reached);
 }
 
 void LivePass::edit(ExplorerKey key) {

@@ -14,12 +14,14 @@ fk_Vector onFloor(const fk_Vector& p) {
 
 }  // namespace
 
-Race::Race(const PlannedLayout& plan, ColliderSpan walls, fk_Sphere& ballShape)
+Race::Race(const PlannedLayout& plan, ColliderSpan walls, fk_Sphere& ballShape,
+           MotionModeList modes)
     : plan_(plan),
+      modes_(modes),
       around_(surroundingsOf(plan, walls)),
       goalCell_(goalCellOf(plan)),
       ballShape_(ballShape) {
-    for (const MotionModeRow& row : kMotionModes) {
+    for (const MotionModeRow& row : modes_) {
         if (!row.step) continue;
         auto lane = std::make_unique<Lane>();
         lane->row = &row;
@@ -58,7 +60,7 @@ void Race::pass(std::ostream& report) {
         const fk_Vector to = lane->ball.getPosition();
         if (!(to == from)) lane->traceShape.pushLine(onFloor(from), onFloor(to));
         if (lane->run->ended()) {
-            reportRun(report, lane->run->record(), plan_.goal);
+            reportRun(report, lane->run->record(), plan_.goal, modes_);
             report.flush();
         }
     }

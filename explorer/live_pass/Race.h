@@ -19,7 +19,9 @@
 class Race {
   public:
     // `plan` (the distances, the start and the goal) and the walls must outlive the race.
-    Race(const PlannedLayout& plan, ColliderSpan walls, fk_Sphere& ballShape);
+    // One ball for each moving mode of `modes`.
+    Race(const PlannedLayout& plan, ColliderSpan walls, fk_Sphere& ballShape,
+         MotionModeList modes = {});
 
     // The balls and traces join the scene, hidden until a race starts.
     void enterInto(fk_Scene& scene);
@@ -45,6 +47,7 @@ class Race {
     };
 
     const PlannedLayout& plan_;
+    const MotionModeList modes_;
     const MotionSurroundings around_;
     const CellIndex goalCell_;
     fk_Sphere& ballShape_;

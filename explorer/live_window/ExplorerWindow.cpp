@@ -3,56 +3,42 @@
 #include <FL/Fl.H>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
-std::optional<ExplorerKey> explorerKeyOf(int keysym, const char* text, int state) {
-    if (state & FL_CTRL) {
-        switch (keysym) {
-            case 'z':
-                return state & FL_SHIFT ? ExplorerKey::kRedo : ExplorerKey::kUndo;
-            case 'y':
-                return ExplorerKey::kRedo;
-            case 's':
-                return ExplorerKey::kSave;
-            case 'r':
-                return ExplorerKey::kReload;
-            default:
-                return std::nullopt;  // Ctrl + a letter is never the letter's own key
+// The chord of the key FLTK says went down, in the keys table's terms.
+std::optional<KeyChord> chordOf(int keysym, const char* text, int state) {
+    static const std::pair<int, int> named[] = {
+        {FL_Enter, kEnterKey},   {FL_KP_Enter, kEnterKey},
+        {FL_Delete, kDeleteKey}, {FL_BackSpace, kBackSpaceKey},
+        {FL_Left, kLeftKey},     {FL_Right, kRightKey},
+        {FL_Up, kUpKey},         {FL_Down, kDownKey},
+        {FL_F + 1, kF1Key}};
+    KeyChord chord;
+    chord.ctrl = (state & FL_CTRL) != 0;
+    chord.shift = (state & FL_SHIFT) != 0;
+    if (keysym >= 'a' && keysym <= 'z') {
+        chord.key = keysym;
+        return chord;
+    }
+    for (const auto& [fltk, key] : named) {
+        if (keysym == fltk) {
+            chord.key = key;
+            return chord;
         }
     }
-    if (keysym == FL_F + 1 || (text != nullptr && text[0] == '?')) return ExplorerKey::kHelp;
-    switch (keysym) {
-        case 'r':
-            return ExplorerKey::kRace;
-        case 'd':
-            return ExplorerKey::kShading;
-        case 'b':
-            return ExplorerKey::kMarks;
-        case 'n':
-            return ExplorerKey::kNumbers;
-        case 'a':
-            return ExplorerKey::kAddWall;
-        case FL_Delete:
-        case FL_BackSpace:
-            return ExplorerKey::kDeleteWall;
-        case FL_Right:
-            return ExplorerKey::kLonger;
-        case FL_Left:
-            return ExplorerKey::kShorter;
-        case FL_Up:
-            return ExplorerKey::kWider;
-        case FL_Down:
-            return ExplorerKey::kNarrower;
-        case 'c':
-            return ExplorerKey::kClearance;
-        case 'w':
-            return ExplorerKey::kWave;
-        case 'e':
-            return ExplorerKey::kWaveEnd;
-        default:
-            return std::nullopt;
+    // A character typed with Shift or another layout's key, such as '?'.
+    if (text != nullptr && text[0] != '\0' && text[1] == '\0' && text[0] > ' ' && text[0] < 0x7f) {
+        chord.key = text[0];
+        return chord;
     }
+    return std::nullopt;
+}
+
+std::optional<ExplorerKey> explorerKeyOf(int keysym, const char* text, int state) {
+    const std::optional<KeyChord> chord = chordOf(keysym, text, state);
+    return chord ? explorerKeyOf(*chord) : std::nullopt;
 }
 
 }  // namespace

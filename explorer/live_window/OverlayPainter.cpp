@@ -239,18 +239,20 @@ void OverlayPainter::paintUnsaved(int height) {
 void OverlayPainter::paintHelp(int width, int height) {
     gl_font(FL_COURIER, kTextFontPx);
     const int lineHeight = gl_height();
+    static const std::vector<ControlRow> rows = controlRows();
     double controlWidth = 0.0;
-    for (const ControlRow& row : kControls)
+    for (const ControlRow& row : rows)
         controlWidth = std::max(controlWidth, textWidth(row.control));
-    const int boxHeight = (kControlCount + 1) * lineHeight + 2 * kMarginPx;
+    const int boxHeight = int(rows.size() + 1) * lineHeight + 2 * kMarginPx;
     const int top = height - kMarginPx;
     panel(kMarginPx, top - boxHeight, width - 2 * kMarginPx, boxHeight);
     int y = top - kMarginPx - lineHeight + gl_descent();
     glColor3f(1.0f, 1.0f, 1.0f);
-    const char* const title = "Keys and mouse (F1 or ? hides this)";
+    static const std::string title =
+        "Keys and mouse (" + keysFor(ExplorerKey::kHelp) + " hides this)";
     drawText(title, 2.0 * kMarginPx, y);
     y -= lineHeight;
-    for (const ControlRow& row : kControls) {
+    for (const ControlRow& row : rows) {
         glColor3f(0.85f, 0.92f, 0.95f);
         drawText(row.control, 2.0 * kMarginPx, y);
         glColor3f(0.95f, 0.95f, 0.95f);

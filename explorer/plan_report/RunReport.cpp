@@ -24,14 +24,15 @@ std::string cellName(CellIndex c) {
 
 // One line: how the mode's run ended, where, and after how many passes. The modes' names line
 // up in a column.
-void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal) {
+void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal,
+               MotionModeList modes) {
     const size_t passes = run.passes();
     const char* const unit = passes == 1 ? "pass" : "passes";
     const fk_Vector& last = run.path.back();
     const RunEnd end = run.end;
     char named[16];
     std::snprintf(named, sizeof named, "%-8s",
-                  (std::string(motionMode(run.mode).name) + ":").c_str());
+                  (std::string(modes.at(run.mode).name) + ":").c_str());
     const char* const mode = named;
     char line[160];
     switch (end) {

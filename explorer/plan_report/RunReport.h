@@ -15,4 +15,5 @@ void reportPlan(std::ostream& out, const PlannedLayout& t);
 
 // One line: how the mode's run ended, where, and after how many passes. The modes' names line
 // up in a column.
-void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal);
+void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal,
+               MotionModeList modes = {});

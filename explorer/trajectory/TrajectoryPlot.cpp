@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ constexpr double kSide = 600.0;  // the floor's side in pixels, whatever its siz
 constexpr double kBottom = kTop + kSide;
 constexpr double kLegendTop = kBottom + 42;
 constexpr double kWidth = 740.0;
-constexpr double kHeight = 930.0;
+constexpr double kHeight = 930.0;  // with two moving modes
+constexpr double kLegendRow = 28.0;
+constexpr double kCaptionRow = 20.0;
 
 // One family, not a list: ImageMagick's SVG renderer takes a list for a single unknown name.
 const char* const kFont = "DejaVu Sans";
@@ -158,7 +161,27 @@ bool hasBand(ConstGridView grid) {
     return false;
 }
 
-void heading(std::ostream& out, double height) {
+// "Two", "Three": how a title counts the ways.
+std::string countWord(int32_t n) {
+    const char* const words[] = {"No", "One", "Two", "Three", "Four", "Five", "Six"};
+    return n >= 0 && n < int32_t(std::size(words)) ? words[n] : std::to_string(n);
+}
+
+// "Two ways to the goal: seek it, or descend the distance map", from the moving modes.
+std::string title(MotionModeList modes) {
+    const int32_t moving = modes.movingCount();
+    std::string ways;
+    int32_t k = 0;
+    for (const MotionModeRow& mode : modes) {
+        if (mode.step == nullptr) continue;
+        ways +=
+            std::string(k == 0 ? "" : ", ") + (k > 0 && k + 1 == moving ? "or " : "") + mode.way;
+        ++k;
+    }
+    return countWord(moving) + (moving == 1 ? " way" : " ways") + " to the goal: " + ways;
+}
+
+void heading(std::ostream& out, double height, MotionModeList modes) {
     // No stroke unless asked for: ImageMagick's own SVG renderer outlines shapes otherwise.
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
@@ -166,7 +189,7 @@ void heading(std::ostream& out, double height) {
         << "\" stroke=\"none\">\n"
         << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#f6f6f4\"/>\n";
 
-    text(out, kWidth / 2, 40, "Two ways to the goal: seek it, or descend the distance map",
+    text(out, kWidth / 2, 40, title(modes),
          "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
     text(out, kWidth / 2, 66,
          "The start ball's position pass by pass, seen from above (+x right, +z down)",
@@ -319,16 +342,10 @@ std::string hex(uint32_t rgb) {
     return buffer;
 }
 
-// Where each mode's end label sits below its mark: the seek's between the path and the wall it
-// is pressed against.
-double labelDrop(MotionMode mode) {
-    return mode == MotionMode::kSeekGoal ? 20 : 26;
-}
-
 // Every path with its end marked, then the floor's frame over them.
-void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
+void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, MotionModeList modes) {
     for (const RecordedRun& run : t.runs) {
-        const MotionModeRow& mode = motionMode(run.mode);
+        const MotionModeRow& mode = modes.at(run.mode);
         polyline(out, floor, (std::string(mode.name) + "-path").c_str(), run.path,
                  hex(mode.colour).c_str());
     }
@@ -347,8 +364,8 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
              style.c_str());
     };
     for (const RecordedRun& run : t.runs) {
-        const MotionModeRow& mode = motionMode(run.mode);
-        endOf(run.path, run.end, labelDrop(run.mode), hex(mode.colour).c_str(),
+        const MotionModeRow& mode = modes.at(run.mode);
+        endOf(run.path, run.end, mode.labelDrop, hex(mode.colour).c_str(),
               hex(mode.labelColour).c_str());
     }
     out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
@@ -356,8 +373,13 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
         << " stroke-width=\"1.5\"/>\n";
 }
 
-// Legend: two columns under the floor.
-void legend(std::ostream& out, const PlannedLayout& t) {
+// The rows the left column of the legend has beyond those of two runs: one more per run.
+double extraLegend(const PlannedLayout& t) {
+    return double(std::max<size_t>(t.runs.size(), 2) - 2) * kLegendRow;
+}
+
+// Legend: two columns under the floor, the left one a row per run.
+void legend(std::ostream& out, const PlannedLayout& t, MotionModeList modes) {
     const double column[2] = {kLeft + 10, kLeft + 380};
     const char* const itemStyle = "font-size=\"14\" fill=\"#333333\"";
     auto lineItem = [&](double x, double y, const char* colour, const std::string& label) {
@@ -379,9 +401,9 @@ void legend(std::ostream& out, const PlannedLayout& t) {
     };
     double y = kLegendTop;
     for (const RecordedRun& run : t.runs) {
-        const MotionModeRow& mode = motionMode(run.mode);
+        const MotionModeRow& mode = modes.at(run.mode);
         lineItem(column[0], y, hex(mode.colour).c_str(), mode.legend);
-        y += 28;
+        y += kLegendRow;
     }
     out << "<circle cx=\"" << num(column[0] + 17) << "\" cy=\"" << num(y - 5)
         << "\" r=\"6\" fill=\"#555555\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n";
@@ -409,17 +431,24 @@ void legend(std::ostream& out, const PlannedLayout& t) {
     }
 }
 
+// Where the caption's first line sits: below the legend's longer column.
+double captionTop(const PlannedLayout& t) {
+    return kLegendTop + 124 + (hasBand(t.map.view()) ? kBandRow : 0.0) + extraLegend(t);
+}
+
 // Caption with the pass counts.
-void caption(std::ostream& out, const PlannedLayout& t) {
-    double y = kLegendTop + 124 + (hasBand(t.map.view()) ? kBandRow : 0.0);
+void caption(std::ostream& out, const PlannedLayout& t, MotionModeList modes) {
+    double y = captionTop(t);
     const char* const captionStyle = "font-size=\"13.5\" fill=\"#444444\"";
     text(out, kLeft, y,
-         "Both runs start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
+         (t.runs.size() == 2 ? std::string("Both runs")
+                             : "All " + std::to_string(t.runs.size()) + " runs") +
+             " start at " + where(t.start) + " and step 0.1 a pass (60 passes a second).",
          captionStyle);
     for (const RecordedRun& run : t.runs) {
-        y += 20;
+        y += kCaptionRow;
         text(out, kLeft, y,
-             std::string(motionMode(run.mode).caption) + ": " + std::to_string(run.passes()) +
+             std::string(modes.at(run.mode).caption) + ": " + std::to_string(run.passes()) +
                  " passes, " +
                  endSentence(run.end, run.path.empty() ? t.start : run.path.back(), t.goal),
              captionStyle);
@@ -433,16 +462,19 @@ PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
     return {kLeft + (p.x + half) * scale, kTop + (p.z + half) * scale};
 }
 
-std::string trajectorySvg(const PlannedLayout& t) {
+std::string trajectorySvg(const PlannedLayout& t, MotionModeList modes) {
     std::ostringstream out;
     const Floor floor(t.map.view().geometry());
-    heading(out, kHeight + (hasBand(t.map.view()) ? kBandRow : 0.0));
+    // Tall enough for the caption's last line, however many runs there are.
+    const double height = kHeight + (hasBand(t.map.view()) ? kBandRow : 0.0) + extraLegend(t) +
+                          double(std::max<size_t>(t.runs.size(), 2) - 2) * kCaptionRow;
+    heading(out, height, modes);
     floorAndGrid(out, floor, t.map.view());
     walls(out, floor, t);
     ballsAndDistances(out, floor, t);
-    paths(out, floor, t);
-    legend(out, t);
-    caption(out, t);
+    paths(out, floor, t, modes);
+    legend(out, t, modes);
+    caption(out, t, modes);
     out << "</svg>\n";
     return out.str();
 }

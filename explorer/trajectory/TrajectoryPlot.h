@@ -18,6 +18,8 @@ PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g = kDemoGeometry);
 
 // A self-contained SVG of the grid with its distances, numbered (up to kMaxNumberedCells a
 // side; larger grids are shaded in blocks of cells, at most 128 a side) and shaded, the walls, the
-// balls and both paths (polylines with the ids "seek-path" and "descent-path", one vertex per
-// recorded position), with a title, a legend and a caption giving the pass counts.
-std::string trajectorySvg(const PlannedLayout& t);
+// balls and every moving mode's path (polylines with the ids "NAME-path", "seek-path" and
+// "descent-path" for the demo's modes, one vertex per recorded position), with a title, a
+// legend and a caption giving the pass counts. The picture grows with the number of runs.
+// The modes' names, colours and words come from `modes`.
+std::string trajectorySvg(const PlannedLayout& t, MotionModeList modes = {});

@@ -53,11 +53,11 @@ CellIndex goalCellOf(const PlannedLayout& t) {
     return t.map.view().geometry().cellAt(t.goal);
 }
 
-void recordRuns(PlannedLayout& t, ColliderSpan walls) {
+void recordRuns(PlannedLayout& t, ColliderSpan walls, MotionModeList modes) {
     const MotionSurroundings around = surroundingsOf(t, walls);
     const CellIndex goalCell = goalCellOf(t);
     t.runs.clear();
-    for (const MotionModeRow& row : kMotionModes) {
+    for (const MotionModeRow& row : modes) {
         if (row.step) t.runs.push_back(recordRun(row, t.start, around, goalCell));
     }
 }

@@ -33,7 +33,7 @@ CellIndex goalCellOf(const PlannedLayout& t);
 // Runs every moving mode with the demo's motion code, each with a fresh ball at t.start, on
 // the distances of t.map and against `walls`, until the ball enters the cell holding t.goal,
 // stops moving or has run kMaxPasses passes; records the paths and how they ended.
-void recordRuns(PlannedLayout& t, ColliderSpan walls);
+void recordRuns(PlannedLayout& t, ColliderSpan walls, MotionModeList modes = {});
 
 // Sets up the demo's scene as the program does, plans the distance map and records both
 // moving modes from the start position.
