@@ -1,5 +1,7 @@
 """The demo on its own Xvfb, driven as a user and a window manager would."""
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -206,6 +208,27 @@ class DemoSession:
         xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, code)
         self.x.sync()
 
+    def key_repeat(self, delay_ms, interval_ms):
+        """Turns the server's auto-repeat on: a key held for delay_ms repeats every interval_ms,
+        each repeat a release and a press (the session starts with auto-repeat off)."""
+        self.x.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn)
+        self.x.sync()
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype, x11.XOpenDisplay.argtypes = ctypes.c_void_p, [ctypes.c_char_p]
+        x11.XkbSetAutoRepeatRate.argtypes = [ctypes.c_void_p] + [ctypes.c_uint] * 3
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        dpy = x11.XOpenDisplay(self.xvfb.display.encode())
+        if not dpy:
+            raise AssertionError(f"cannot open {self.xvfb.display} to set the key repeat")
+        try:
+            use_core_keyboard = 0x100
+            if not x11.XkbSetAutoRepeatRate(dpy, use_core_keyboard, delay_ms, interval_ms):
+                raise AssertionError("the X server did not take the key repeat rate")
+            x11.XSync(dpy, 0)
+        finally:
+            x11.XCloseDisplay(dpy)
+
     # X button numbers: 1 left, 2 middle, 3 right; the wheel is 4 (away from the user) and 5
     # (toward the user), one notch per click.
 
@@ -241,6 +264,15 @@ class DemoSession:
 
         wait_until(changed, f"{count} new pictures")
 
+    def view_window(self):
+        """The 3D view: the top-level window's 512 x 512 child."""
+        return next(w for w in self.window.query_tree().children
+                    if (w.get_geometry().width, w.get_geometry().height) == (SIZE_PX, SIZE_PX))
+
+    def count_pictures(self):
+        """A PictureCount of the 3D view from now on; close it when done."""
+        return PictureCount(self)
+
     def wait_for_frames(self, count=10):
         """Waits until the 3D view has been drawn into count more times, whatever it shows.
 
@@ -248,8 +280,7 @@ class DemoSession:
         changes no pixel, so this sees frames drawn where the camera shows nothing but the
         background, which wait_for_redraws cannot.
         """
-        view = next(w for w in self.window.query_tree().children
-                    if (w.get_geometry().width, w.get_geometry().height) == (SIZE_PX, SIZE_PX))
+        view = self.view_window()
         self.x.damage_query_version()  # the extension wants its version asked first
         reports = view.damage_create(damage.DamageReportRawRectangles)
         self.x.sync()
@@ -320,3 +351,47 @@ class DemoSession:
             raise AssertionError(f"the demo did not end within {timeout:.0f} s") from None
         check_no_sanitizer_report(self.output("stderr"))
         return code
+
+
+class PictureCount:
+    """Counts the pictures drawn into the 3D view, by the X server's reports of drawing into it
+    (the DAMAGE extension).
+
+    A picture that the demo shows replaces the whole view, so the area reported, over the view's
+    area, is the number of pictures, however the server cuts a picture into rectangles. A pass
+    that skips its drawing reports nothing. The session's other X events read meanwhile go to
+    the caller's function, if it gives one, in the order the server sent them.
+    """
+
+    def __init__(self, session):
+        self.session, self.area = session, 0
+        view = session.view_window()
+        geometry = view.get_geometry()
+        self.view_area = geometry.width * geometry.height
+        session.x.damage_query_version()  # the extension wants its version asked first
+        self.reports = view.damage_create(damage.DamageReportRawRectangles)
+        session.x.sync()
+
+    def pictures(self, other=None):
+        """The pictures drawn since the count began, reported by now; other(event, pictures) is
+        called for each other event, with the count as it stood when the server sent it."""
+        x = self.session.x
+        x.sync()  # whatever the server has reported comes in ahead of the reply
+        while x.pending_events():
+            event = x.next_event()
+            if event.type == x.extension_event.DamageNotify:
+                self.area += event.area.width * event.area.height
+            elif other is not None:
+                other(event, self.area / self.view_area)
+        return self.area / self.view_area
+
+    def close(self):
+        self.session.x.damage_destroy(self.reports)
+        self.session.x.sync()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False

@@ -12,6 +12,9 @@ from harness import (BALL_RADIUS_PX, GOAL_CELL_PX, SIZE_PX, TRAVEL_S, WALLS_PX, 
                      DemoSession, Track, binary_from_argv, inside, world_to_pixel)
 
 MOVED_PX = 12.0  # the goal ball must move on the screen for a camera gesture to count
+# How far from a point its ball's lit side may appear: the ball's outline, which the view shows
+# a little larger than its radius on the floor (its centre stands 2 nearer the camera), and more.
+REACH_PX = BALL_RADIUS_PX + WOBBLE_PX
 
 
 class FullRun(unittest.TestCase):
@@ -50,13 +53,16 @@ class FullRun(unittest.TestCase):
                                  "the ball went into a wall")
 
             # Mode 0: it rests where it is. The press comes a few seconds before the descent
-            # would end in the goal cell by itself, so the ball must stop outside that cell, and
-            # stay where it stopped while more frames are drawn.
+            # would end in the goal cell by itself, so the ball must stop well short of that
+            # cell, and stay where it stopped while more frames are drawn.
             demo.hold_key_until("Return", lambda im: ball.see(im) and ball.still(),
                                 "the ball to come to rest (mode 0)")
             rest = ball.centre
-            self.assertFalse(inside(rest, GOAL_CELL_PX),
-                             f"the ball stopped at {rest}, in the goal cell: it did not rest")
+            # Had the press been lost, the descent would have stopped in the goal cell, at most
+            # 0.1 inside it; wherever the light stands, the lit side then lies within the ball's
+            # outline round that point, so within REACH_PX of the cell.
+            self.assertFalse(inside(rest, GOAL_CELL_PX, REACH_PX),
+                             f"the ball stopped at {rest}, at the goal cell: it did not rest")
             # Over seconds the lit side's centre circles within the ball as the light turns, so
             # rest is told by the pixels round the ball, which stay the same.
             demo.wait_for_redraws(10)

@@ -9,14 +9,26 @@ import math
 import time
 import unittest
 
-from Xlib import X
+from Xlib import XK, X
+from Xlib.ext import xtest
 
-from harness import TRAVEL_S, DemoSession, Track, binary_from_argv, world_to_pixel
+from harness import (TRAVEL_S, DemoSession, Track, binary_from_argv, wait_until,
+                     world_to_pixel)
 
 MOVED = 12.0  # pixels a ball must move on the screen to count as moving
 # New pictures to wait for: by then the loop has read every event sent before, and a ball set
 # in motion would have run well past MOVED.
 SETTLE = 10
+# Enter held with the server's auto-repeat: after REPEAT_DELAY_MS it repeats every
+# REPEAT_INTERVAL_MS, a release and a press each time. Held for HELD_S and MIN_REPEATS repeats at
+# least, and let go once the demo has drawn AFTER_REPEAT pictures since the last repeat, some 50
+# ms at 60 a second; a hold that repeated again as it was let go is made again, up to ATTEMPTS
+# times.
+REPEAT_DELAY_MS, REPEAT_INTERVAL_MS = 500, 150
+HELD_S = 2.0
+MIN_REPEATS = 6
+AFTER_REPEAT = 3
+ATTEMPTS = 3
 
 
 def green(image):
@@ -130,26 +142,78 @@ class KeysOfTheDemo(unittest.TestCase):
                     demo.key_alone(key, False)
 
     def test_enter_held_with_auto_repeat_steps_the_mode_once(self):
-        with self.session("keys-enter-repeat") as (demo, start):
-            demo.x.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn)
-            demo.x.sync()
-            demo.pointer_to(256, 400)
-            # Held for two seconds, the key repeats: X sends some 35 pairs of release and press.
-            demo.key_down("Return")
-            try:
-                time.sleep(2.0)  # the length of the press itself, not a wait for the demo
-            finally:
-                demo.key_up("Return")
-            # One step: the ball seeks the goal and comes to rest against wall 0, behind it. A
-            # second step would take it round the wall, a third would stop it on its way.
-            track = Track("green")
-            behind_wall = world_to_pixel(7.5, -7)
+        # Were each repeat a press of its own, a hold with N repeats would step the mode 1 + N
+        # times, and with N a multiple of 3 the ball would seek and settle just as after one
+        # step. So the repeats sent to the demo are counted, and the key is let go at a count
+        # that is not a multiple of 3, where the steps of every repeat would make the ball
+        # descend the map or rest. A hold let go at another count than the one chosen tells
+        # less, and is made again.
+        for attempt in range(1, ATTEMPTS + 1):
+            with self.session(f"keys-enter-repeat-{attempt}") as (demo, start):
+                repeats = self.hold_enter_repeating(demo)
+                if repeats is None:
+                    print("\nEnter repeated once more as it was let go: held once more")
+                    continue
+                # One step: the ball seeks the goal and comes to rest against wall 0, behind
+                # it. A second step would take it round the wall, a third would stop it on its
+                # way.
+                track = Track("green")
+                behind_wall = world_to_pixel(7.5, -7)
 
-            def stopped_behind_wall(image):
-                c = track.see(image)
-                return c and math.dist(c, behind_wall) < 10 and track.still()
+                def stopped_behind_wall(image):
+                    c = track.see(image)
+                    return c and math.dist(c, behind_wall) < 10 and track.still()
 
-            demo.wait_for_picture(stopped_behind_wall, "the ball to stop behind wall 0", TRAVEL_S)
+                demo.wait_for_picture(stopped_behind_wall,
+                                      f"the ball to stop behind wall 0 (Enter repeated {repeats} "
+                                      "times)", TRAVEL_S)
+                return
+        self.fail(f"in {ATTEMPTS} holds Enter repeated again each time as it was let go")
+
+    def hold_enter_repeating(self, demo):
+        """Holds Enter in the demo, the server repeating it, for at least HELD_S and MIN_REPEATS
+        repeats, and lets it go at a count of repeats that is not a multiple of 3, once the demo
+        has drawn AFTER_REPEAT pictures since the last repeat: so the pass after the one that
+        read it has run too. Returns that count, or None when the key repeated again on its way
+        up.
+
+        The window's key events go to every client that asks for them, so the test counts the
+        repeats that the demo is sent, and the drawings since each by the X server's reports of
+        drawing into the view, which come in one stream with the key events, in the server's
+        order.
+        """
+        demo.key_repeat(REPEAT_DELAY_MS, REPEAT_INTERVAL_MS)
+        demo.pointer_to(256, 400)
+        enter = demo.x.keysym_to_keycode(XK.string_to_keysym("Return"))
+        demo.window.change_attributes(event_mask=X.KeyPressMask | X.KeyReleaseMask)
+        presses, pictures = 0, demo.count_pictures()
+        last_press = pictures.pictures()
+
+        def count(event, drawn):
+            nonlocal presses, last_press
+            if event.type == X.KeyPress and event.detail == enter:
+                presses, last_press = presses + 1, drawn
+
+        def may_let_go():
+            drawn = pictures.pictures(count)
+            repeats = presses - 1
+            return (repeats >= MIN_REPEATS and repeats % 3 != 0
+                    and drawn - last_press >= AFTER_REPEAT and time.monotonic() - down >= HELD_S)
+
+        xtest.fake_input(demo.x, X.KeyPress, enter)
+        down = time.monotonic()
+        try:
+            # The length of the press itself, not a wait for the demo.
+            wait_until(may_let_go, f"Enter to repeat {MIN_REPEATS} times or more",
+                       interval=0.005)
+            chosen = presses - 1
+        finally:
+            xtest.fake_input(demo.x, X.KeyRelease, enter)
+            pictures.pictures(count)  # the repeats sent before the release
+        pictures.close()
+        demo.window.change_attributes(event_mask=X.NoEventMask)
+        demo.x.sync()
+        return chosen if presses - 1 == chosen else None
 
     @staticmethod
     def polar(point, centre):

@@ -6,6 +6,7 @@ ball as the headless run does; and the close giving exit code 0.
 usage: test_live_view.py PATH_TO_layout_explorer [unittest args]
 """
 
+import errno
 import os
 import re
 import subprocess
@@ -23,6 +24,15 @@ WALL_AT = {"left": "[[wall]]\ncentre = [-10, 10]\nsize = [10, 5]\n",
 CENTRE = {"left": (-10, 10), "right": (10, -10)}
 FREE_POINT = (-1.0, -11.0)  # in a free cell, clear of its number and the guide's lines
 ERROR_BAND = (4, 508)  # a pixel of the band along the bottom that shows the file's problem
+NOT_TOML = "not TOML ({why}); expected a layout written in TOML"
+
+
+def error_line(message):
+    """A whole line of stderr as a pattern, the TOML parser's column and reason loose."""
+    loose = {"{col}": rb"[0-9]+", "{why}": rb"[^\n]+"}
+    parts = re.split(r"(\{col\}|\{why\})", message)
+    return re.compile(rb"(?m)^" + b"".join(loose.get(p, re.escape(p.encode())) for p in parts)
+                      + rb"$")
 
 
 class LiveView(unittest.TestCase):
@@ -82,19 +92,23 @@ class LiveView(unittest.TestCase):
                           "write (screenshots included)")
 
             # A bad edit, half a file and a deleted file: the picture stays, the located error
-            # goes to stderr and along the window's bottom; the fixed file recovers.
-            bad = [("not TOML", HEAD + "[[wall]]\ncentre = [0, 0\n", ":4:16: not TOML"),
-                   ("half a file", HEAD[:20], ":1:21: not TOML"),
-                   ("deleted", None, ":1:1: cannot open the layout")]
+            # goes to stderr and along the window's bottom; the fixed file recovers. Where the
+            # TOML parser refuses the file, the column it stopped at ({col}) and its reason
+            # ({why}) are its own and change with its version: they are matched loosely, the
+            # file, the line and the rest of the message exactly.
+            bad = [("not TOML", HEAD + "[[wall]]\ncentre = [0, 0\n", ":4:{col}: " + NOT_TOML),
+                   ("half a file", HEAD[:20], ":1:{col}: " + NOT_TOML),
+                   ("deleted", None, ":1:1: cannot open the layout ("
+                    + os.strerror(errno.ENOENT) + "); expected a readable TOML file")]
             for what, text, where in bad:
                 with self.subTest(what):
                     if text is None:
                         os.remove(self.layout)
                     else:
                         self.save_in_place(text)
-                    line = self.layout + where
-                    wait_until(lambda: line.encode() in view.output("stderr"),
-                               f"the error line {line}")
+                    line = error_line(self.layout + where)
+                    wait_until(lambda: line.search(view.output("stderr")),
+                               f"the error line {line.pattern}")
                     view.wait_for_picture(lambda image: image.kind(*ERROR_BAND) == "dark",
                                           "the error along the window's bottom")
                     self.assertTrue(shows("left")(view.screenshot()), "the last good layout")

@@ -20,6 +20,15 @@ the demo takes to read the key. Mode 2 is recognised by the ball moving left (mo
 moves it right), and the clock stops at the end of the screenshot that first shows the ball in the
 goal cell. Both make the measured time longer than the true one; only the margin around the goal
 cell (ARRIVED_PX) shortens it, by at most 9 passes.
+
+Pace alone does not show that drawings were skipped: a loop that drew every pass would keep it
+too wherever drawing is cheap enough. So the pictures drawn into the view over that time are
+counted, by the X server's reports of drawing (the DAMAGE extension: the demo itself counts
+nothing it could tell), from before the second key-down to after the goal cell is seen. The
+passes run meanwhile are at least those of the descent: from wherever mode 1 leaves the ball on
+its way toward the goal, at least 424 (layout_explorer on examples/demo.toml with the start
+moved along that way: 424 to 430 on the diagonal, more once the ball slides along wall 0), less
+the 9 of the margin. Fewer pictures than that means passes that were not drawn.
 """
 
 import math
@@ -41,6 +50,8 @@ LOST_S = 60.0  # to wait for the ball before calling it lost (far beyond LIMIT_S
 # Around the goal cell, counts as arrived: the lit side's wobble, and the goal ball hides part
 # of the start ball when it stops beside it.
 ARRIVED_PX = 10
+# Passes of the descent from the seek's way to ARRIVED_PX round the goal cell, at the fewest.
+DESCENT_PASSES = 424 - 9
 
 
 class BusyLoops:
@@ -121,8 +132,10 @@ class Load(unittest.TestCase):
                     demo.wait_for_picture(lambda image: math.dist(ball.see(image) or seen, seen)
                                           > 1.0, f"picture {n} after the release")
 
-                # Mode 2: held until the ball turns left toward (-12.5, -7.5).
+                # Mode 2: held until the ball turns left toward (-12.5, -7.5). The pictures are
+                # counted from before the key-down.
                 x0 = ball.centre[0]
+                counted = demo.count_pictures()
                 cpu0 = load.cpu_seconds()
                 t0 = time.monotonic()
                 demo.hold_key_until("Return",
@@ -130,19 +143,26 @@ class Load(unittest.TestCase):
                                     "the ball to turn toward the first cell of the descent")
 
                 def in_goal_cell():
+                    counted.pictures()  # read as they come, rather than queued to the end
                     c = ball.see(demo.screenshot())
                     return c is not None and inside(c, GOAL_CELL_PX, ARRIVED_PX)
 
                 wait_until(in_goal_cell, "the ball to reach the goal cell", LOST_S, POLL_S)
                 elapsed = time.monotonic() - t0
                 cpu = load.cpu_seconds() - cpu0
+                drawn = counted.pictures()
+                counted.close()
                 self.assertTrue(load.running(), "the load ended before the run did")
 
             figures = (f"{len(load.procs)} busy loops on {cores} cores used {cpu:.1f} s of CPU "
                        f"in the {elapsed:.2f} s from the second Enter to the goal cell (limit "
                        f"{LIMIT_S:.0f} s, 7.2 s of passes at 60 per second); load average "
-                       + " ".join(f"{v:.2f}" for v in os.getloadavg()))
+                       + " ".join(f"{v:.2f}" for v in os.getloadavg())
+                       + f"; {drawn:.0f} pictures drawn meanwhile, for {DESCENT_PASSES} or more "
+                       "passes")
             print(f"\nload: {figures}")
+            self.assertLess(drawn, DESCENT_PASSES,
+                            f"every pass drew its picture: none was skipped under load: {figures}")
             self.assertLess(elapsed, LIMIT_S,
                             f"the descent fell behind its pace under load: {figures}")
 
