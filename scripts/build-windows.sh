@@ -90,26 +90,33 @@ build_target() {
   if [ ! -f "$prefix/.prepared" ]; then
     echo "== Wine prefix for $label, made while the target builds"
     rm -rf "$prefix"
-    # Under emulation the command that starts wineboot may stay for many minutes after Wine has
-    # said that the configuration is updated, beside the desktop and device processes it left
-    # idling; it may also end before, and not always with 0. So the log is watched: once that
-    # line is there the set-up is done and every process of the prefix is ended; otherwise the
-    # set-up has ended when the command and every process of the prefix have. It worked when
-    # Windows' system folder is there.
+    # Under emulation Wine says that the configuration is updated long after the command that
+    # starts wineboot has ended, or while it stays, and the desktop and device processes it
+    # leaves may idle for many minutes. So the log is watched while any process of the prefix
+    # lives: once that line is there the set-up is done and every process of the prefix is
+    # ended; otherwise the set-up has ended when they all have. It worked when Windows' system
+    # folder is there.
     (
+      prefix_processes() {  # the processes whose environment names this prefix
+        local environ
+        for environ in /proc/[0-9]*/environ; do
+          if grep -qzx "WINEPREFIX=$prefix" "$environ" 2>/dev/null; then
+            basename "$(dirname "$environ")"
+          fi
+        done
+      }
       env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 &
       local boot=$!
-      while kill -0 "$boot" 2>/dev/null && ! grep -q "has been updated" "$out/wineboot.log"; do
+      until grep -q "has been updated" "$out/wineboot.log"; do
+        if ! kill -0 "$boot" 2>/dev/null && [ -z "$(prefix_processes)" ]; then
+          break
+        fi
         sleep 1
       done
       if grep -q "has been updated" "$out/wineboot.log"; then
         env "${wine_env[@]}" wineserver -k || true
         # Under emulation some of Wine's processes outlive their server, asleep.
-        for environ in /proc/[0-9]*/environ; do
-          if grep -qzx "WINEPREFIX=$prefix" "$environ" 2>/dev/null; then
-            kill -9 "$(basename "$(dirname "$environ")")" 2>/dev/null || true
-          fi
-        done
+        prefix_processes | xargs -r kill -9 2>/dev/null || true
       fi
       wait "$boot" || true
       env "${wine_env[@]}" wineserver -w || true
