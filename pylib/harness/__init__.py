@@ -44,7 +44,7 @@ __all__ = [
     "PIXELS_PER_UNIT", "SANITIZER_REPORT", "SIZE_PX", "STILL_FOR_S", "SURROUNDINGS_CHANGE_PX",
     "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WOBBLE_PX", "DemoSession", "Image",
     "Track", "Xvfb", "artifacts_dir", "binary_from_argv", "centre_of",
-    "check_no_sanitizer_report", "classify", "end_wine_prefix", "gl_renderer", "inside", "pixel_to_world",
-    "run_without_x", "stop_process", "thread_names", "unused_display", "wait_until",
+    "check_no_sanitizer_report", "classify", "end_wine_prefix", "gl_renderer", "inside",
+    "pixel_to_world", "run_without_x", "stop_process", "thread_names", "unused_display", "wait_until",
     "world_rect_to_pixel", "world_to_pixel",
 ]

@@ -280,25 +280,13 @@ class DemoSession:
         changes no pixel, so this sees frames drawn where the camera shows nothing but the
         background, which wait_for_redraws cannot.
         """
-        view = self.view_window()
-        self.x.damage_query_version()  # the extension wants its version asked first
-        reports = view.damage_create(damage.DamageReportRawRectangles)
-        self.x.sync()
-        seen = 0
+        with self.count_pictures() as pictures:
 
-        def drawn():
-            nonlocal seen
-            self.check_running()
-            while self.x.pending_events():
-                if self.x.next_event().type == self.x.extension_event.DamageNotify:
-                    seen += 1
-            return seen >= count
+            def drawn():
+                self.check_running()
+                return pictures.pictures() >= count
 
-        try:
             wait_until(drawn, f"the view to be drawn {count} times")
-        finally:
-            self.x.damage_destroy(reports)
-            self.x.sync()
 
     def drag_until(self, buttons, step, condition, what, start=(SIZE_PX // 2, SIZE_PX // 2)):
         """Presses the buttons with the pointer at start, then moves it by step (dx, dy) at a time
