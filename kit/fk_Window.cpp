@@ -15,13 +15,17 @@
 
 namespace {
 
-// The special keys the window follows and FLTK's names for them, in the order of pressed_.
+// The keys the window follows, FLTK's name for each, and the special key it counts as, in the
+// order of pressed_. Enter is held while either Enter key is, as Windows reports its one Enter
+// key for both; FLTK tells the keypad's apart.
 struct SpecialKey {
     fk_SpecialKey key;
     int keysym;
 };
-constexpr SpecialKey kSpecialKeys[] = {
-    {FK_SHIFT_R, FL_Shift_R}, {FK_SHIFT_L, FL_Shift_L}, {FK_ENTER, FL_Enter}};
+constexpr SpecialKey kSpecialKeys[] = {{FK_SHIFT_R, FL_Shift_R},
+                                       {FK_SHIFT_L, FL_Shift_L},
+                                       {FK_ENTER, FL_Enter},
+                                       {FK_ENTER, FL_KP_Enter}};
 
 int indexOfKeysym(int keysym) {
     for (int i = 0; i < static_cast<int>(std::size(kSpecialKeys)); ++i) {
@@ -30,17 +34,11 @@ int indexOfKeysym(int keysym) {
     return -1;
 }
 
-int indexOfKey(fk_SpecialKey key) {
-    for (int i = 0; i < static_cast<int>(std::size(kSpecialKeys)); ++i) {
-        if (kSpecialKeys[i].key == key) return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 fk_Window::fk_Window(int x, int y, int w, int h, const char* name)
     : Fl_Gl_Window(x, y, w, h, name) {
+    static_assert(std::size(kSpecialKeys) == sizeof(pressed_) / sizeof(pressed_[0]));
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
 }
 
@@ -154,12 +152,15 @@ int fk_Window::getMouseWheelStatus() {
 
 bool fk_Window::getSpecialKeyStatus(fk_SpecialKey key, bool insideOnly) {
     if (insideOnly && !pointerInside()) return false;
-    const int i = indexOfKey(key);
-    if (i < 0) return false;
-    // A key pressed here and released while the focus was elsewhere sent its release to
-    // another window; FLTK's keymap shows it once the focus or the pointer is back.
-    if (pressed_[i] && !toolkitKeyDown(kSpecialKeys[i].keysym)) pressed_[i] = false;
-    return pressed_[i];
+    bool held = false;
+    for (size_t i = 0; i < std::size(kSpecialKeys); ++i) {
+        if (kSpecialKeys[i].key != key) continue;
+        // A key pressed here and released while the focus was elsewhere sent its release to
+        // another window; FLTK's keymap shows it once the focus or the pointer is back.
+        if (pressed_[i] && !toolkitKeyDown(kSpecialKeys[i].keysym)) pressed_[i] = false;
+        held = held || pressed_[i];
+    }
+    return held;
 }
 
 bool fk_Window::toolkitKeyDown(int keysym) const {

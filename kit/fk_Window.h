@@ -58,7 +58,7 @@ class fk_Window : public Fl_Gl_Window, public fk_Input {
     std::function<void()> drawHook_;
     int mouseX_ = 0, mouseY_ = 0;
     int wheel_ = 0;
-    // Per special key (right Shift, left Shift, Enter): its press came to this window and no
-    // release has been seen since.
-    bool pressed_[3] = {};
+    // Per key the window follows (right Shift, left Shift, Enter, the keypad's Enter): its press
+    // came to this window and no release has been seen since.
+    bool pressed_[4] = {};
 };

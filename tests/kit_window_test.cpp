@@ -42,7 +42,10 @@ struct KeyCase {
     fk_SpecialKey key;
     int keysym;
 };
-const KeyCase kKeys[] = {{FK_ENTER, FL_Enter}, {FK_SHIFT_L, FL_Shift_L}, {FK_SHIFT_R, FL_Shift_R}};
+const KeyCase kKeys[] = {{FK_ENTER, FL_Enter},
+                         {FK_ENTER, FL_KP_Enter},
+                         {FK_SHIFT_L, FL_Shift_L},
+                         {FK_SHIFT_R, FL_Shift_R}};
 
 TEST(KitWindowKeysTest, FollowOnlyTheKeyEventsTheWindowHandled) {
     for (const KeyCase& c : kKeys) {
@@ -76,6 +79,17 @@ TEST(KitWindowKeysTest, FollowOnlyTheKeyEventsTheWindowHandled) {
         window.keymap.erase(c.keysym);
         EXPECT_FALSE(window.held(c.key));
     }
+}
+
+// Enter is one key to the program, as on Windows: held while either Enter key is down.
+TEST(KitWindowKeysTest, EnterIsHeldWhileEitherEnterKeyIs) {
+    KeyboardWindow window;
+    window.press(FL_Enter);
+    window.press(FL_KP_Enter);
+    window.release(FL_Enter);
+    EXPECT_TRUE(window.held(FK_ENTER)) << "the keypad's Enter is still down";
+    window.release(FL_KP_Enter);
+    EXPECT_FALSE(window.held(FK_ENTER));
 }
 
 // FLTK on Windows sends both Shift keys as FL_Shift_L; X11 names each one. Either way the keymap

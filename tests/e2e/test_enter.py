@@ -1,4 +1,5 @@
-"""Enter steps the start ball from rest to seeking the goal to descending the distance map."""
+"""Enter steps the start ball from rest to seeking the goal to descending the distance map; the
+keypad's Enter is the same key."""
 
 import math
 import unittest
@@ -9,7 +10,13 @@ from harness import (GOAL_CELL_PX, TRAVEL_S, WALLS_PX, WOBBLE_PX, DemoSession, T
 
 class EnterKey(unittest.TestCase):
     def test_first_press_seeks_the_goal_second_descends_the_map(self):
-        with DemoSession(BINARY, "enter") as demo:
+        # Each run steps once with each Enter key, in either order.
+        for first, second in (("Return", "KP_Enter"), ("KP_Enter", "Return")):
+            with self.subTest(first=first, second=second):
+                self.step_twice(first, second)
+
+    def step_twice(self, first, second):
+        with DemoSession(BINARY, f"enter-{first}-{second}") as demo:
             start = demo.wait_for_first_picture().centroid({"green"})
             demo.focus()
 
@@ -21,7 +28,7 @@ class EnterKey(unittest.TestCase):
                 return c and c[0] > start[0] + 15 and c[1] > start[1] + 15
 
             # Enter is held until the picture shows the effect: a held key steps the mode once.
-            demo.hold_key_until("Return", heading_for_goal, "the ball to head for the goal")
+            demo.hold_key_until(first, heading_for_goal, "the ball to head for the goal")
 
             # ... runs into wall 0, slides along it and stays pressed against it behind the goal.
             behind_wall = world_to_pixel(7.5, -7)
@@ -46,7 +53,7 @@ class EnterKey(unittest.TestCase):
                 c = track.see(image)
                 return c and inside(c, GOAL_CELL_PX, 10) and track.still()
 
-            demo.hold_key_until("Return", leaving_wall, "the ball to leave the wall")
+            demo.hold_key_until(second, leaving_wall, "the ball to leave the wall")
             demo.wait_for_picture(stopped_in_goal_cell, "the ball to stop in the goal cell",
                                   TRAVEL_S)
             centres = track.centres()
