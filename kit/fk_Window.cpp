@@ -153,12 +153,21 @@ int fk_Window::getMouseWheelStatus() {
 bool fk_Window::getSpecialKeyStatus(fk_SpecialKey key, bool insideOnly) {
     if (insideOnly && !pointerInside()) return false;
     bool held = false;
+    bool down = false;
     for (size_t i = 0; i < std::size(kSpecialKeys); ++i) {
         if (kSpecialKeys[i].key != key) continue;
-        // A key pressed here and released while the focus was elsewhere sent its release to
-        // another window; FLTK's keymap shows it once the focus or the pointer is back.
-        if (pressed_[i] && !toolkitKeyDown(kSpecialKeys[i].keysym)) pressed_[i] = false;
         held = held || pressed_[i];
+        down = down || toolkitKeyDown(kSpecialKeys[i].keysym);
+    }
+    // A key pressed here and released while the focus was elsewhere sent its release to
+    // another window; FLTK's keymap shows it once the focus or the pointer is back. The keys
+    // of one special key are read together: FLTK's keymap on Windows has one Enter key, which
+    // is down while either is.
+    if (held && !down) {
+        for (size_t i = 0; i < std::size(kSpecialKeys); ++i) {
+            if (kSpecialKeys[i].key == key) pressed_[i] = false;
+        }
+        held = false;
     }
     return held;
 }

@@ -81,7 +81,8 @@ TEST(KitWindowKeysTest, FollowOnlyTheKeyEventsTheWindowHandled) {
     }
 }
 
-// Enter is one key to the program, as on Windows: held while either Enter key is down.
+// Enter is one key to the program, as on Windows: held while either Enter key is down, also where
+// the keymap knows one Enter key for both (FLTK's keymap on Windows has no keypad Enter).
 TEST(KitWindowKeysTest, EnterIsHeldWhileEitherEnterKeyIs) {
     KeyboardWindow window;
     window.press(FL_Enter);
@@ -89,6 +90,13 @@ TEST(KitWindowKeysTest, EnterIsHeldWhileEitherEnterKeyIs) {
     window.release(FL_Enter);
     EXPECT_TRUE(window.held(FK_ENTER)) << "the keypad's Enter is still down";
     window.release(FL_KP_Enter);
+    EXPECT_FALSE(window.held(FK_ENTER));
+
+    window.keymap = {FL_Enter};  // what Windows' keymap shows for the keypad's Enter
+    EXPECT_EQ(window.send(FL_KEYDOWN, FL_KP_Enter), 1);
+    EXPECT_TRUE(window.held(FK_ENTER)) << "the keypad's Enter, as Windows reports it";
+    window.keymap.clear();
+    EXPECT_EQ(window.send(FL_KEYUP, FL_KP_Enter), 1);
     EXPECT_FALSE(window.held(FK_ENTER));
 }
 

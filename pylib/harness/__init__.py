@@ -27,7 +27,7 @@ a failure leaves the last screenshot and the demo's output under the artifacts d
 
 from .gl import gl_renderer, thread_names
 from .image import Image, centre_of, classify
-from .layout import GOAL_CELL_WORLD, WALLS_WORLD
+from .layout import GOAL_CELL_WORLD, GOAL_WORLD, WALLS_WORLD
 from .programs import binary_from_argv, run_without_x, unused_display
 from .sanitizer import SANITIZER_REPORT, check_no_sanitizer_report
 from .session import DemoSession, artifacts_dir
@@ -40,7 +40,7 @@ from .wine import end_wine_prefix
 from .xvfb import Xvfb, stop_process
 
 __all__ = [
-    "AROUND_PX", "BALL_RADIUS_PX", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "NEAR_PX",
+    "AROUND_PX", "BALL_RADIUS_PX", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "GOAL_WORLD", "NEAR_PX",
     "PIXELS_PER_UNIT", "SANITIZER_REPORT", "SIZE_PX", "STILL_FOR_S", "SURROUNDINGS_CHANGE_PX",
     "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WOBBLE_PX", "DemoSession", "Image",
     "Track", "Xvfb", "artifacts_dir", "binary_from_argv", "centre_of",

@@ -38,4 +38,5 @@ def goal_cell_rect(layout):
 
 _DEMO = _read()
 WALLS_WORLD = wall_rects(_DEMO)  # walls 0 and 1 as x0, z0, x1, z1 on the floor
+GOAL_WORLD = tuple(_DEMO["goal"])  # the goal ball's x, z on the floor
 GOAL_CELL_WORLD = goal_cell_rect(_DEMO)

@@ -21,10 +21,11 @@ import tempfile
 import time
 import unittest
 
-from Xlib import X, protocol
+from Xlib import XK, X, protocol
+from Xlib.ext import xtest
 
-from harness import (SIZE_PX, DemoSession, Image, artifacts_dir, end_wine_prefix, wait_until,
-                     world_to_pixel)
+from harness import (GOAL_WORLD, PIXELS_PER_UNIT, SIZE_PX, DemoSession, Image, artifacts_dir,
+                     end_wine_prefix, wait_until, world_to_pixel)
 from test_console import expected_output
 
 CRLF = b"\r\n"
@@ -33,7 +34,23 @@ CRLF = b"\r\n"
 TOLERANCE_SHARE = 0.005
 TOLERANCE_LEVELS = 8
 QUIET_AFTER = 300  # world updates before the picture that is compared with Linux
-HELD_S = 2.0  # Enter held this long gives some 35 repeats from the X server
+# Input read back from a picture: two mode steps, a right drag to orbit and wheel notches to back
+# the camera away, all before INPUT_AFTER updates, when the descent has long ended.
+INPUT_AFTER = 1800
+ORBIT_DRAG_PX, ORBIT_STEPS = 80, 10
+ORBIT_TURN = -ORBIT_DRAG_PX / 200  # radians the picture turns, at 200 pixels a radian
+WHEEL_NOTCHES = 3
+CAMERA_HEIGHT = 60
+# The descent stops 0.1 inside the goal cell, whose corners are 3.5 from the goal ball; the two
+# balls overlap, and each shows the half nearer its own centre, which moves the centroids apart.
+NEAR_GOAL_WORLD = 6.0
+# Enter held with the server's auto-repeat: after REPEAT_DELAY_MS it repeats every
+# REPEAT_INTERVAL_MS, a release and a press each time; held for HELD_S and MIN_REPEATS repeats at
+# least, up to ATTEMPTS times.
+REPEAT_DELAY_MS, REPEAT_INTERVAL_MS = 500, 150
+HELD_S = 2.0
+MIN_REPEATS = 6
+ATTEMPTS = 3
 # Starting a program and ending it: over a minute each where 32-bit Wine is emulated, several
 # on a busy machine.
 WINE_TIMEOUT_S = 600
@@ -48,7 +65,8 @@ START_TIMEOUT_S = 1500 if EMULATED else WINE_TIMEOUT_S
 
 class WineSession(DemoSession):
     """A DemoSession whose program runs under Wine; it ends every process of the Wine prefix
-    when done, so the next session starts its own on its own display."""
+    when done, so the next session starts its own on its own display. Where Wine is emulated,
+    the sessions share one Wine server, whose start-up is slow, and the last test ends it."""
 
     def __init__(self, name, args=()):
         super().__init__(BINARY, name, args, prefix=EMULATOR)
@@ -65,10 +83,12 @@ class WineSession(DemoSession):
 
     def _tear_down(self):
         super()._tear_down()
-        end_wine_prefix(EMULATOR)
+        if not EMULATED:
+            end_wine_prefix(EMULATOR)
 
-    def wait_for_pass(self):
-        """Waits until a pass of the program has read every X event sent before this call.
+    def wait_for_pass(self, other=None):
+        """Waits until a pass of the program has read every X event sent before this call;
+        other(event) is called for each other X event read meanwhile.
 
         The picture cannot tell (Wine shows the view black), so a window manager's ping
         (_NET_WM_PING) is sent: Wine answers it in the thread's message pump, the pass's
@@ -89,6 +109,8 @@ class WineSession(DemoSession):
                 event = self.x.next_event()
                 if event.type == X.ClientMessage and list(event.data[1][:2]) == [ping, serial]:
                     return True
+                if other is not None:
+                    other(event)
             return False
 
         wait_until(answered, "the program to answer a ping")
@@ -143,35 +165,51 @@ class WindowsBuildUnderWine(unittest.TestCase):
         with WineSession("wine-console") as demo:
             window = demo.wait_for_window()
             geometry = window.get_geometry()
-            self.assertGreaterEqual(geometry.width, SIZE_PX)
-            self.assertGreaterEqual(geometry.height, SIZE_PX)
+            self.assertEqual((geometry.width, geometry.height), (SIZE_PX, SIZE_PX))
             demo.close()
             self.assertEqual(demo.wait_exit(), 0)
             self.assert_console_as_linux(demo.output("stdout"))
 
-    def test_survives_keys_drag_and_wheel(self):
-        with WineSession("wine-input") as demo:
-            demo.wait_for_window()
+    def test_keys_drag_and_wheel_show_in_the_picture(self):
+        def steps_drag_and_wheel(demo):
             demo.focus()
-            # Each press held, and each release seen, by a pass: three mode steps.
-            for _ in range(3):
-                demo.key_down("Return")
+            # Two mode steps, one with each Enter key, each press held and its release seen
+            # by a pass: the ball descends the map.
+            for key in ("Return", "KP_Enter"):
+                demo.key_down(key)
                 demo.wait_for_pass()
-                demo.key_up("Return")
+                demo.key_up(key)
                 demo.wait_for_pass()
-            # A right drag read step by step.
+            # A right drag read step by step: an orbit of ORBIT_DRAG_PX / 200 radians.
             demo.pointer_to(SIZE_PX // 2, SIZE_PX // 2)
             demo.button_down(3)
             demo.wait_for_pass()
-            for step in range(1, 11):
-                demo.pointer_to(SIZE_PX // 2 + 8 * step, SIZE_PX // 2)
+            for step in range(1, ORBIT_STEPS + 1):
+                demo.pointer_to(SIZE_PX // 2 + ORBIT_DRAG_PX * step // ORBIT_STEPS, SIZE_PX // 2)
                 demo.wait_for_pass()
             demo.button_up(3)
             demo.wait_for_pass()
-            demo.click(5)  # one wheel notch toward the user
-            demo.check_running()
-            demo.close()
-            self.assertEqual(demo.wait_exit(), 0)
+            for _ in range(WHEEL_NOTCHES):
+                demo.click(5)  # a notch toward the user: the camera backs away 5 units
+                demo.wait_for_pass()
+
+        image = self.capture_under_wine("wine-input", INPUT_AFTER, steps_drag_and_wheel)
+        # The camera looks straight down from 60 units above the floor's centre, so the orbit
+        # turns the picture about its centre and the wheel shrinks it about the centre.
+        goal = image.centroid({"blue"})
+        self.assertIsNotNone(goal, "the goal ball is not in the picture")
+        angle0, radius0 = polar(world_to_pixel(*GOAL_WORLD))
+        angle, radius = polar(goal)
+        turn = (angle - angle0 + math.pi) % (2 * math.pi) - math.pi
+        self.assertAlmostEqual(turn, ORBIT_TURN, delta=0.06, msg="the right drag did not orbit")
+        self.assertAlmostEqual(radius / radius0, CAMERA_HEIGHT / (CAMERA_HEIGHT + 5 * WHEEL_NOTCHES),
+                               delta=0.04, msg="the wheel did not move the camera back")
+        # Descending the map ends in the goal cell, beside the goal ball; seeking it would have
+        # stopped the ball behind wall 0, 14.5 units away, and rest where it started.
+        ball = image.centroid({"green"})
+        self.assertIsNotNone(ball, "the start ball is not in the picture")
+        self.assertLess(math.dist(ball, goal), NEAR_GOAL_WORLD * radius / radius0 * PIXELS_PER_UNIT,
+                        f"the ball is at {ball}, not in the goal cell beside the goal at {goal}")
 
     def test_capture_matches_the_linux_build(self):
         path = os.path.join(self.folder, "linux.ppm")
@@ -220,26 +258,88 @@ class WindowsBuildUnderWine(unittest.TestCase):
                 self.assertLess(radius, 0.95 * radius0, f"the drag with {key} did not zoom out")
 
     def test_enter_held_with_auto_repeat_steps_once_and_escape_does_nothing(self):
-        def hold_enter_then_escape(demo):
-            demo.x.change_keyboard_control(auto_repeat_mode=1)  # X.AutoRepeatModeOn
-            demo.x.sync()
-            demo.focus()
-            demo.key_down("Return")
-            try:
-                demo.wait_for_pass()  # the press is seen while the program updates
-                time.sleep(HELD_S)  # the length of the press itself, not a wait for the demo
-            finally:
-                demo.key_up("Return")
-            demo.xdotool("key", "Escape")
+        # Were each repeat a press of its own, a hold with N repeats would step the mode 1 + N
+        # times, and with N a multiple of 3 the ball would seek just as after one step. So the
+        # repeats sent to the program are counted, and the key is let go at a count that is not
+        # a multiple of 3. A hold that repeated again as it was let go tells less, and is made
+        # again.
+        for attempt in range(1, ATTEMPTS + 1):
+            repeats = None
 
-        # Mode 1 has pushed the ball against wall 0, behind the goal, well before 900 updates;
-        # a second step would have taken it round the wall, a third would have stopped it.
-        # Had Escape ended the program, there would be no picture.
-        image = self.capture_under_wine("wine-enter-held", 900, hold_enter_then_escape)
-        ball = image.centroid({"green"})
-        self.assertIsNotNone(ball, "the start ball is not in the picture")
-        self.assertLess(math.dist(ball, world_to_pixel(7.5, -7)), 10,
-                        f"the ball is at {ball}, not against wall 0 behind the goal")
+            def hold_enter_then_escape(demo):
+                nonlocal repeats
+                repeats = self.hold_enter_repeating(demo)
+                demo.xdotool("key", "Escape")
+
+            # Mode 1 has pushed the ball against wall 0, behind the goal, well before 900
+            # updates; a second step would have taken it round the wall, a third would have
+            # stopped it. Had Escape ended the program, there would be no picture.
+            image = self.capture_under_wine(f"wine-enter-held-{attempt}", 900,
+                                            hold_enter_then_escape)
+            if repeats is None:
+                print("\nEnter repeated once more as it was let go: held once more",
+                      file=sys.stderr)
+                continue
+            ball = image.centroid({"green"})
+            self.assertIsNotNone(ball, "the start ball is not in the picture")
+            self.assertLess(math.dist(ball, world_to_pixel(7.5, -7)), 10,
+                            f"the ball is at {ball}, not against wall 0 behind the goal (Enter "
+                            f"repeated {repeats} times)")
+            return
+        self.fail(f"in {ATTEMPTS} holds Enter repeated again each time as it was let go")
+
+    @staticmethod
+    def hold_enter_repeating(demo):
+        """Holds Enter, the X server repeating it, for at least HELD_S and MIN_REPEATS repeats,
+        and lets it go at a count of repeats that is not a multiple of 3, once a pass of the
+        program has read the last one. Returns that count, or None when the key repeated again
+        on its way up.
+
+        The window's key events go to every client that asks for them, so the test counts the
+        repeats that the program is sent.
+        """
+        demo.key_repeat(REPEAT_DELAY_MS, REPEAT_INTERVAL_MS)
+        demo.focus()
+        enter = demo.x.keysym_to_keycode(XK.string_to_keysym("Return"))
+        demo.window.change_attributes(event_mask=X.KeyPressMask)
+        presses = 0
+
+        def count(event):
+            nonlocal presses
+            if event.type == X.KeyPress and event.detail == enter:
+                presses += 1
+
+        def may_let_go():
+            demo.x.sync()
+            while demo.x.pending_events():
+                count(demo.x.next_event())
+            repeats = presses - 1
+            return (repeats >= MIN_REPEATS and repeats % 3 != 0
+                    and time.monotonic() - down >= HELD_S)
+
+        xtest.fake_input(demo.x, X.KeyPress, enter)
+        demo.x.sync()
+        down = time.monotonic()
+        try:
+            while True:
+                # The length of the press itself, not a wait for the program.
+                wait_until(may_let_go, f"Enter to repeat {MIN_REPEATS} times or more",
+                           interval=0.005)
+                chosen = presses - 1
+                demo.wait_for_pass(count)
+                if presses - 1 == chosen:
+                    break
+        finally:
+            xtest.fake_input(demo.x, X.KeyRelease, enter)
+            demo.x.sync()
+        demo.wait_for_pass(count)  # the repeats sent before the release
+        demo.window.change_attributes(event_mask=X.NoEventMask)
+        demo.x.sync()
+        return chosen if presses - 1 == chosen else None
+
+
+def tearDownModule():
+    end_wine_prefix(EMULATOR)
 
 
 if __name__ == "__main__":
