@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
             for (const bool clearance : {false, true}) {
                 const PlanningOptions options{clearance ? World::kBallRadius : 0.0, clearance, 4};
                 fk_Scene scene;
-                World world(randomLayout(cells, walls, unsigned(cells * 1000 + walls)));
+                const Layout random = randomLayout(cells, walls, unsigned(cells * 1000 + walls));
+                World world(random);
                 world.build(scene);
                 const fk_Vector start = world.startBall.getPosition();
                 const fk_Vector goal = world.goalBall.getPosition();

@@ -24,9 +24,7 @@ const Layout& demoLayout() {
         Layout l;
         l.start = {-12.5, -12.5};
         l.goal = {7.5, 7.5};
-        // Wall 0 runs along x between the start and the goal; wall 1 is the same wall turned a
-        // quarter, running along z. They meet along x = 10.
-        l.walls = {{{-2.5, -2.5}, 25.0, 5.0, 0.0}, {{12.5, 2.5}, 25.0, 5.0, 90.0}};
+        l.walls.assign(kDemoWalls.begin(), kDemoWalls.end());
         // The grid is the defaults', the demo's kDemoGeometry.
         return l;
     }();

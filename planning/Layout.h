@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +68,12 @@ bool operator==(const LayoutWall& a, const LayoutWall& b);
 bool operator==(const PlanningOptions& a, const PlanningOptions& b);
 bool operator==(const Layout& a, const Layout& b);
 
-// The demo's own layout: the L of two walls between the start and the goal, on the 8 × 8 grid
-// of 5-unit cells. examples/demo.toml holds the same layout for the tools.
+// The demo's walls, a constant so that its world can hold them in storage of their number.
+// Wall 0 runs along x between the start and the goal; wall 1 is the same wall turned a quarter,
+// running along z. They meet along x = 10.
+inline constexpr std::array<LayoutWall, 2> kDemoWalls{
+    {{{-2.5, -2.5}, 25.0, 5.0, 0.0}, {{12.5, 2.5}, 25.0, 5.0, 90.0}}};
+
+// The demo's own layout: the L of its two walls between the start and the goal, on the 8 × 8
+// grid of 5-unit cells. examples/demo.toml holds the same layout for the tools.
 const Layout& demoLayout();

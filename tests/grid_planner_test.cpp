@@ -186,7 +186,8 @@ TEST(GridPlannerTest, PlansAsTheDemosMarkingAndQueueDo) {
 TEST(GridPlannerTest, TheDescentReachesTheGoalOnA1024Grid) {
     fk_InitMaterial();
     fk_Scene scene;
-    World world(layout({-400.5, 0.5}, {400.5, 0.5}, {wall(0, -100, 8, 824)}));
+    const Layout barrier = layout({-400.5, 0.5}, {400.5, 0.5}, {wall(0, -100, 8, 824)});
+    World world(barrier);
     world.build(scene);
     SizedGrid grid(world.geometry());
     GridPlanner planner;

@@ -82,20 +82,33 @@ struct Numbered {
 };
 int Numbered::next = 0;
 
-TEST(InOrderArrayTest, BuildsInIndexOrderAndDestroysInReverseAlsoWhenOneFails) {
+// The same order whether the elements live inside the array (up to `Inside`) or on the heap.
+template <size_t Inside>
+void checkBuildAndDestroyOrder() {
     events.clear();
     Numbered::next = 0;
     failAt = -1;
-    { InOrderArray<Numbered> items(3); }
+    { InOrderArray<Numbered, Inside> items(3); }
     EXPECT_EQ(events, (std::vector<std::string>{"built 0", "built 1", "built 2", "destroyed 2",
                                                 "destroyed 1", "destroyed 0"}));
 
     events.clear();
     Numbered::next = 0;
     failAt = 2;
-    EXPECT_THROW(InOrderArray<Numbered> items(4), std::runtime_error);
+    EXPECT_THROW((InOrderArray<Numbered, Inside>(4)), std::runtime_error);
     EXPECT_EQ(events,
               (std::vector<std::string>{"built 0", "built 1", "destroyed 1", "destroyed 0"}));
+}
+
+TEST(InOrderArrayTest, BuildsInIndexOrderAndDestroysInReverseAlsoWhenOneFails) {
+    {
+        SCOPED_TRACE("on the heap");
+        checkBuildAndDestroyOrder<0>();
+    }
+    {
+        SCOPED_TRACE("inside: three of four, then four of four");
+        checkBuildAndDestroyOrder<4>();
+    }
 }
 
 }  // namespace

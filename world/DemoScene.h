@@ -15,12 +15,16 @@
 // hookUp(scene), run between the scene's entries and the camera's placement.
 template <class Viewer>
 struct DemoScene {
+    // The world refers to `layout`, which must outlive the scene (see World).
     explicit DemoScene(const Layout& layout = demoLayout()) : world(layout) {}
+    explicit DemoScene(const Layout&&) = delete;
     // The same with a viewer constructed from the camera model and `viewerArg`, such as a
     // window that outlives the scene.
     template <class ViewerArg>
     DemoScene(const Layout& layout, ViewerArg& viewerArg)
         : viewer{camera, viewerArg}, world(layout) {}
+    template <class ViewerArg>
+    DemoScene(const Layout&&, ViewerArg&) = delete;
 
     fk_Model camera;
     fk_Model light;

@@ -1,15 +1,15 @@
 #include "world/World.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "kit/fk_Material.h"
 #include "planning/DistanceMap.h"
 
 namespace {
 
-// For each wall, the index of the first wall of its size: walls of one size share a shape.
-std::vector<size_t> shareShapes(const std::vector<LayoutWall>& walls) {
-    std::vector<size_t> shapeOf(walls.size());
+// For each wall, the index of the shape it shows, written to shapeOf: walls of one size share
+// the shape of the first of them. Returns the number of shapes.
+size_t shareShapes(const std::vector<LayoutWall>& walls, size_t* shapeOf) {
     size_t shapes = 0;
     for (size_t k = 0; k < walls.size(); ++k) {
         shapeOf[k] = shapes;
@@ -21,20 +21,16 @@ std::vector<size_t> shareShapes(const std::vector<LayoutWall>& walls) {
         }
         if (shapeOf[k] == shapes) ++shapes;
     }
-    return shapeOf;
-}
-
-size_t shapeCount(const std::vector<size_t>& shapeOf) {
-    return shapeOf.empty() ? 0 : *std::max_element(shapeOf.begin(), shapeOf.end()) + 1;
+    return shapes;
 }
 
 }  // namespace
 
 World::World(const Layout& layout)
     : layout_(layout),
-      shapeOfWall_(shareShapes(layout.walls)),
+      shapeOfWall_(layout.walls.size()),
       floorShape(2.0 * layout.halfFloor(), 1.0, 2.0 * layout.halfFloor()),
-      wallShapes(shapeCount(shapeOfWall_)),
+      wallShapes(shareShapes(layout.walls, shapeOfWall_.begin())),
       walls(layout.walls.size()),
       colliders(layout.walls.size()) {
     for (size_t k = 0; k < walls.size(); ++k) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <vector>
 
 #include "collision/OrientedBox.h"
 #include "kit/fk_Block.h"
@@ -17,13 +16,19 @@
 
 // The floor, the walls with their colliders, and the two balls of one layout. The kit's
 // objects are declared in the order the program creates them, and so destroyed in reverse.
-// Walls of the same size share one block shape, as the demo's two walls do.
+// Walls of the same size share one block shape, as the demo's two walls do. Up to the demo's
+// number of walls, the walls, their shapes and colliders live inside the world, so that the
+// demo's takes no heap memory; a layout of more walls takes them from the heap.
 class World {
   public:
     static constexpr double kBallRadius = ::kBallRadius;
     static constexpr double kWallHeight = 5.0;
+    static constexpr size_t kWallsInside = kDemoWalls.size();
 
+    // The world refers to `layout`, which must outlive it: the demo's is a constant of the
+    // program, a tool keeps the one it shows.
     explicit World(const Layout& layout);
+    World(const Layout&&) = delete;
     // The colliders and the scene hold the models' addresses.
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -37,16 +42,16 @@ class World {
     ColliderSpan wallColliders() { return {colliders.begin(), colliders.size()}; }
 
   private:
-    const Layout layout_;
-    const std::vector<size_t> shapeOfWall_;  // which of wallShapes each wall shows
+    const Layout& layout_;
+    InOrderArray<size_t, kWallsInside> shapeOfWall_;  // which of wallShapes each wall shows
 
   public:
     fk_Block floorShape;
     fk_Model floor;
-    InOrderArray<fk_Block> wallShapes;
-    InOrderArray<fk_Model> walls;
-    InOrderArray<OrientedBox> colliders;  // collider k follows wall k
-    fk_Sphere ballShape{4, kBallRadius};  // shared by both balls
+    InOrderArray<fk_Block, kWallsInside> wallShapes;  // at most one a wall
+    InOrderArray<fk_Model, kWallsInside> walls;
+    InOrderArray<OrientedBox, kWallsInside> colliders;  // collider k follows wall k
+    fk_Sphere ballShape{4, kBallRadius};                // shared by both balls
     fk_Model startBall;
     fk_Model goalBall;
 };

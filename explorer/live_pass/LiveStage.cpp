@@ -27,7 +27,8 @@ PlannedLayout planned(World& world, const LiveStage::Report& report) {
 
 LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
                      Report report)
-    : demo_(layout, display),
+    : layout_(layout),
+      demo_(layout_, display),
       plan_(planned(built(demo_), report)),
       race_(plan_, demo_.world.wallColliders(), demo_.world.ballShape),
       update_(demo_.light, demo_.viewer.trackball, demo_.world, plan_.map.view(), display.input()) {

@@ -51,7 +51,7 @@ class LiveStage {
     // start and a race that was run starts again; else (a file read again) all is at rest.
     void takeViewFrom(const LiveStage& before, bool restartMotions = false);
 
-    const Layout& layout() const { return demo_.world.layout(); }
+    const Layout& layout() const { return layout_; }
     const fk_Model& camera() const { return demo_.camera; }
     const PlannedLayout& plan() const { return plan_; }
     const Race& race() const { return race_; }
@@ -62,6 +62,7 @@ class LiveStage {
     const fk_Line& outline() const { return outlineShape_; }
 
   private:
+    const Layout layout_;  // the stage's own: the layout shown may be edited or read again
     DemoScene<StageViewer> demo_;
     PlannedLayout plan_;
     fk_TexturePlane fieldShape_;
