@@ -1,7 +1,8 @@
 """layout_explorer --view on a private Xvfb: the walls where the file puts them and the field
 on the floor; edits saved in place and by rename shown by themselves; a bad edit keeping the
 picture with the located error on stderr and in the window, and recovery; the race ending each
-ball as the headless run does; and the close giving exit code 0.
+ball as the headless run does; the close giving exit code 0; and a capture over the layout
+shown refused.
 
 usage: test_live_view.py PATH_TO_layout_explorer [unittest args]
 """
@@ -48,6 +49,11 @@ class LiveView(unittest.TestCase):
     def save_in_place(self, text):
         with open(self.layout, "w") as f:
             f.write(text)
+
+    @staticmethod
+    def save_bytes(path, data):
+        with open(path, "wb") as f:
+            f.write(data)
 
     def save_by_rename(self, text):
         fresh = self.layout + ".tmp"
@@ -129,6 +135,37 @@ class LiveView(unittest.TestCase):
             image = Image(f.read())
         self.assertEqual(image.kind(*world_to_pixel(*CENTRE["right"])), "red")
         self.assertNotEqual(image.kind(*world_to_pixel(*CENTRE["left"])), "red")
+
+    def test_capture_over_the_layout_shown_is_refused_before_the_window(self):
+        self.save_in_place(HEAD + WALL_AT["left"])
+        os.symlink("walls.toml", os.path.join(self.folder, "symbolic.toml"))
+        os.link(self.layout, os.path.join(self.folder, "hard.toml"))
+        self.save_bytes(os.path.join(self.folder, "other.ppm"), b"P6")
+        roundabout = os.path.join("..", os.path.basename(self.folder), ".", "walls.toml")
+        # (the layout shown, the capture's path), relative to the layout's folder
+        cases = [("walls.toml", "walls.toml"), ("walls.toml", self.layout),
+                 ("walls.toml", roundabout), ("walls.toml", "symbolic.toml"),
+                 ("symbolic.toml", "walls.toml"), ("walls.toml", "hard.toml")]
+        for layout, capture in cases:
+            with self.subTest(layout=layout, capture=capture):
+                done = self.run_without_x(["--view", layout, "--capture", capture, "--after", "5"])
+                self.assertEqual((done.returncode, done.stdout), (2, b""))
+                self.assertEqual(done.stderr.decode(),
+                                 f"layout_explorer: --capture {capture} is the layout shown "
+                                 f"({layout}); write the picture to another file\n")
+                with open(self.layout) as f:
+                    self.assertEqual(f.read(), HEAD + WALL_AT["left"])
+        # Another file is no reason: the program goes on to open its window (no display here).
+        done = self.run_without_x(["--view", "walls.toml", "--capture", "other.ppm", "--after",
+                                   "5"])
+        self.assertNotEqual(done.returncode, 2)
+        self.assertNotIn(b"is the layout shown", done.stderr)
+
+    def run_without_x(self, args):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        return subprocess.run([BINARY, *args], cwd=self.folder, env=env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT_S)
 
     def test_the_race_ends_each_ball_as_the_headless_run_does(self):
         examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
