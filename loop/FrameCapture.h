@@ -13,11 +13,11 @@
 class fk_Window;
 
 // A picture of the kit window taken from inside the program (--capture FILE.ppm --after N):
-// the frame drawn after N world updates, read back from the GL buffer before it is shown and
-// written as a binary PPM. The frame loop counts the updates, draws the due frame even when
-// the pacer would skip it, and ends once the picture is written. Reading the buffer rather
-// than the screen gives the picture wherever the screen does not show it (Wine paints a GL
-// child window black).
+// the frame drawn after N world updates, with all the window draws over its scene, read back
+// from the GL buffer before it is shown and written as a binary PPM. The frame loop counts the
+// updates, draws the due frame even when the pacer would skip it, and ends once the picture is
+// written. Reading the buffer rather than the screen gives the picture wherever the screen does
+// not show it (Wine paints a GL child window black).
 //
 // The picture replaces the file whole or not at all (see AtomicReplace): a run that ends
 // without it leaves a file already there as it was.
