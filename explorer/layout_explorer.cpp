@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
                      "       layout_explorer --view LAYOUT.toml [--capture FILE.ppm --after N]\n";
         return kExitRefused;
     }
+    if (args.view && capture && capture->replaces(args.layout)) {
+        // The picture would replace the very layout the window shows.
+        std::cerr << "layout_explorer: --capture " << capture->path() << " is the layout shown ("
+                  << args.layout << "); write the picture to another file\n";
+        return kExitRefused;
+    }
     if (args.view) {
         return runGuarded(
             [&] {

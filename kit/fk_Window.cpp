@@ -57,6 +57,7 @@ void fk_Window::draw() {
         glDisable(GL_MULTISAMPLE);
     }
     renderer_.draw(*scene_, pixel_w(), pixel_h());
+    drawOver();
     drawnOnce_ = true;
     if (drawHook_) drawHook_();
 }

@@ -28,8 +28,9 @@ class fk_Window : public Fl_Gl_Window, public fk_Input {
     // False until the first drawing of the scene has completed, true from then on.
     bool drawnOnce() const { return drawnOnce_; }
 
-    // Runs after every drawing of the scene, before the picture is shown (the buffers are
-    // swapped), with the window's GL context current: the place to read the picture back.
+    // Runs after every drawing of the scene and of what the window draws over it (drawOver),
+    // before the picture is shown (the buffers are swapped), with the window's GL context
+    // current: the place to read the picture back.
     void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
     // The picture just drawn, read back from the GL back buffer: RGB, one byte a channel, rows
     // from the top, width * height pixels. Call it from the draw hook only.
@@ -42,6 +43,8 @@ class fk_Window : public Fl_Gl_Window, public fk_Input {
 
   protected:
     void draw() override;
+    // What a window draws over its scene, after it and before the draw hook; nothing here.
+    virtual void drawOver() {}
     int handle(int event) override;
 
     // Whether FLTK still counts the key as down. FLTK keeps this from the key events and the

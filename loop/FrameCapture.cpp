@@ -1,25 +1,22 @@
 #include "loop/FrameCapture.h"
 
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
+#include "file_replace/AtomicReplace.h"
 #include "kit/fk_Window.h"
 
-FrameCapture::~FrameCapture() {
-    if (file_ != nullptr && !written_) {
-        file_.reset();
-        std::remove(options_.path.c_str());
-    }
+bool FrameCapture::checkWritable(std::string& problem) const {
+    std::string why;
+    if (canReplace(*ops_, options_.path, why)) return true;
+    problem = "cannot write " + options_.path + ": " + why;
+    return false;
 }
 
-bool FrameCapture::open(std::string& problem) {
-    file_.reset(std::fopen(options_.path.c_str(), "wb"));
-    if (file_ == nullptr) {
-        problem = "cannot write " + options_.path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+bool FrameCapture::replaces(const std::string& path) const {
+    std::error_code error;
+    return std::filesystem::equivalent(options_.path, path, error);
 }
 
 void FrameCapture::watch(fk_Window& view) {
@@ -37,15 +34,14 @@ void FrameCapture::drawn(fk_Window& view) {
     int height = 0;
     const std::vector<unsigned char> rgb = view.readPicture(width, height);
     // Binary PPM: a text header, then the rows from the top, three bytes a pixel.
-    std::FILE* f = file_.get();
-    const bool ok = std::fprintf(f, "P6\n%d %d\n255\n", width, height) > 0 &&
-                    std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size() && std::fflush(f) == 0;
-    if (!ok) {
+    std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    ppm.append(rgb.begin(), rgb.end());
+    std::string why;
+    if (!replaceAtomically(*ops_, options_.path, ppm, why)) {
         // Reported by taken(), from the frame loop rather than from inside the toolkit's drawing.
-        failure_ = "cannot write " + options_.path + ": " + std::strerror(errno);
+        failure_ = "cannot write " + options_.path + ": " + why;
         return;
     }
-    file_.reset();
     written_ = true;
 }
 
@@ -56,7 +52,7 @@ bool captureFromCommandLine(int argc, const char* const* argv, const char* progr
     std::string problem;
     if (takeCaptureOptions(argc, argv, options, rest, problem) && options) {
         capture.emplace(*options);
-        if (capture->open(problem)) return true;
+        if (capture->checkWritable(problem)) return true;
         capture.reset();
     }
     if (problem.empty()) return true;

@@ -1,14 +1,22 @@
 // The capture's command-line options: taken out of the arguments when given together and
-// usable, refused with one line otherwise, and every other argument left for the program.
+// usable, refused with one line otherwise, and every other argument left for the program; and
+// the capture's check, before the window, that its picture can be written.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "loop/CaptureOptions.h"
+#include "loop/FrameCapture.h"
+#include "tests/ScratchFolder.h"
 
 namespace {
 
@@ -101,6 +109,52 @@ TEST(CaptureOptionsTest, UnusableOptionsAreRefusedWithOneLineSayingWhy) {
         EXPECT_FALSE(p.options.has_value());
         EXPECT_NE(p.problem.find(c.says), std::string::npos) << p.problem;
         EXPECT_EQ(p.problem.find('\n'), std::string::npos);
+    }
+}
+
+// A folder that takes no new file, whoever runs the test (root writes anywhere).
+struct RefusingOperations : FileOperations {
+    bool writeNew(const std::string&, const std::string&) override {
+        errno = EACCES;
+        return false;
+    }
+};
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(FrameCaptureTest, TheCheckBeforeTheWindowWritesNothingAndRefusesWhatCannotBeReplaced) {
+    const ScratchFolder scratch("capture_check");
+    std::ofstream(scratch.file("kept.ppm"), std::ios::binary) << "the user's bytes";
+    std::filesystem::create_directory(scratch.path() / "folder");
+    RefusingOperations refusing;
+    const struct {
+        std::string path;
+        FileOperations* ops;
+        const char* refusal;  // null: accepted
+    } kCases[] = {
+        {scratch.file("new.ppm"), nullptr, nullptr},
+        {scratch.file("kept.ppm"), nullptr, nullptr},
+        {scratch.file("folder"), nullptr, std::strerror(EISDIR)},
+        {scratch.file("missing/new.ppm"), nullptr, std::strerror(ENOENT)},
+        {scratch.file("kept.ppm"), &refusing, std::strerror(EACCES)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        const FrameCapture capture(CaptureOptions{c.path, 0}, c.ops);
+        std::string problem;
+        EXPECT_EQ(capture.checkWritable(problem), c.refusal == nullptr);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(problem, "cannot write " + c.path + ": " + c.refusal);
+        }
+        EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"folder", "kept.ppm"}));
+        std::ifstream kept(scratch.file("kept.ppm"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's bytes");
     }
 }
 

@@ -198,16 +198,16 @@ struct FailingOperations : LayoutFile::Operations {
     int error = 0;
     bool read(const std::string& p, std::optional<std::string>& bytes) override {
         if (failAt == "read") return errno = error, false;
-        return Operations::read(p, bytes);
+        return LayoutFile::Operations::read(p, bytes);
     }
     bool writeNew(const std::string& p, const std::string& bytes) override {
         const bool backup = p.find(".bak") != std::string::npos;
         if (failAt == (backup ? "write backup" : "write")) return errno = error, false;
-        return Operations::writeNew(p, bytes);
+        return LayoutFile::Operations::writeNew(p, bytes);
     }
     bool replace(const std::string& from, const std::string& to) override {
         if (failAt == "rename") return errno = error, false;
-        return Operations::replace(from, to);
+        return LayoutFile::Operations::replace(from, to);
     }
 };
 

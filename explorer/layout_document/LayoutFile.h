@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "file_replace/FileOperations.h"
+
 // The file a layout was read from and is saved to, and what is known of its bytes on disk.
 //
 // A save never leaves a half-written file: the new bytes go to a temporary file in the same
@@ -14,16 +16,7 @@
 class LayoutFile {
   public:
     // The file operations a save makes, replaceable so that tests can make each one fail.
-    struct Operations {
-        virtual ~Operations() = default;
-        // Reads the whole file; nullopt if there is none. False with errno set on an error.
-        virtual bool read(const std::string& path, std::optional<std::string>& bytes);
-        // Creates `path` (which must not exist), writes the bytes and flushes them to the disk.
-        virtual bool writeNew(const std::string& path, const std::string& bytes);
-        // Renames `from` over `to`, replacing it.
-        virtual bool replace(const std::string& from, const std::string& to);
-        virtual void remove(const std::string& path);
-    };
+    using Operations = FileOperations;
 
     enum class Saved {
         kSaved,          // the file now holds the bytes
@@ -44,8 +37,6 @@ class LayoutFile {
     Saved save(const std::string& bytes, bool overwriteChanged, std::string& message);
 
   private:
-    bool writeAtomically(const std::string& path, const std::string& bytes, std::string& why);
-
     std::string path_;
     Operations* ops_;
     std::optional<std::string> known_;        // the file's bytes as last read or written here

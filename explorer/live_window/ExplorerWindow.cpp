@@ -63,11 +63,9 @@ bool ExplorerWindow::nextKey(ExplorerKey* key) {
     return true;
 }
 
-void ExplorerWindow::draw() {
-    fk_Window::draw();
-    if (overlay_ != nullptr && getScene() != nullptr) {
-        painter_.paint(*overlay_, pixel_w(), pixel_h());
-    }
+void ExplorerWindow::drawOver() {
+    // Before the kit's draw hook, so that a capture holds the overlay too.
+    if (overlay_ != nullptr) painter_.paint(*overlay_, pixel_w(), pixel_h());
 }
 
 int ExplorerWindow::handle(int event) {

@@ -24,7 +24,7 @@ class ExplorerWindow : public fk_Window, public ExplorerDisplay {
     bool takeLeftPress(int* x, int* y) override;
 
   protected:
-    void draw() override;
+    void drawOver() override;
     int handle(int event) override;
 
   private:

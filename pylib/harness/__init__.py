@@ -16,6 +16,7 @@ DemoSession`). One module per concern:
   gl         the OpenGL renderer a display gives, the demo's threads
   programs   the demo's path from the command line, runs with no X server
   wine       the processes of a Wine prefix, ended after a test
+  capture    a run under gdb held after its --capture picture, for a screenshot of that pass
 
 Names carry their units: _S seconds, _PX pixels of the 512 x 512 view, _WORLD world units.
 
@@ -25,6 +26,7 @@ a failure leaves the last screenshot and the demo's output under the artifacts d
 (E2E_ARTIFACTS, set by CTest to a folder of the build tree).
 """
 
+from .capture import CaptureStop
 from .gl import gl_renderer, thread_names
 from .image import Image, centre_of, classify
 from .layout import GOAL_CELL_WORLD, GOAL_WORLD, WALLS_WORLD
@@ -42,8 +44,8 @@ from .xvfb import Xvfb, stop_process
 __all__ = [
     "AROUND_PX", "BALL_RADIUS_PX", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "GOAL_WORLD", "NEAR_PX",
     "PIXELS_PER_UNIT", "SANITIZER_REPORT", "SIZE_PX", "STILL_FOR_S", "SURROUNDINGS_CHANGE_PX",
-    "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WOBBLE_PX", "DemoSession", "Image",
-    "Track", "Xvfb", "artifacts_dir", "binary_from_argv", "centre_of",
+    "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WOBBLE_PX", "CaptureStop", "DemoSession",
+    "Image", "Track", "Xvfb", "artifacts_dir", "binary_from_argv", "centre_of",
     "check_no_sanitizer_report", "classify", "end_wine_prefix", "gl_renderer", "inside",
     "pixel_to_world", "run_without_x", "stop_process", "thread_names", "unused_display", "wait_until",
     "world_rect_to_pixel", "world_to_pixel",

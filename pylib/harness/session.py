@@ -151,6 +151,17 @@ class DemoSession:
         self.last_shot = Image(ppm)
         return self.last_shot
 
+    def check_same_picture(self, taken, shown):
+        """Fails unless the two pictures (a capture and a screenshot) are the same pixel for
+        pixel, keeping both among the run's artifacts."""
+        if taken.rgb == shown.rgb:
+            return
+        taken.save_png(self.path("capture.png"))
+        shown.save_png(self.path("screen.png"))
+        differ = sum(taken.pixel(x, y) != shown.pixel(x, y)
+                     for y in range(shown.height) for x in range(shown.width))
+        raise AssertionError(f"the capture differs from the screen in {differ} pixels")
+
     def wait_for_picture(self, condition, what, timeout=TIMEOUT_S):
         """Polls screenshots until condition(image) holds, and returns that screenshot."""
 

@@ -1,7 +1,8 @@
 """layout_explorer --view on a private Xvfb: the walls where the file puts them and the field
 on the floor; edits saved in place and by rename shown by themselves; a bad edit keeping the
 picture with the located error on stderr and in the window, and recovery; the race ending each
-ball as the headless run does; and the close giving exit code 0.
+ball as the headless run does; the close giving exit code 0; the capture holding what the
+screen shows, overlay included; and a capture over the layout shown refused.
 
 usage: test_live_view.py PATH_TO_layout_explorer [unittest args]
 """
@@ -13,9 +14,10 @@ import subprocess
 import tempfile
 import time
 import unittest
+from collections import Counter
 
-from harness import (TIMEOUT_S, TRAVEL_S, DemoSession, Image, binary_from_argv, wait_until,
-                     world_to_pixel)
+from harness import (TIMEOUT_S, TRAVEL_S, CaptureStop, DemoSession, Image, binary_from_argv,
+                     wait_until, world_to_pixel)
 
 # On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
 HEAD = "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n"
@@ -24,6 +26,8 @@ WALL_AT = {"left": "[[wall]]\ncentre = [-10, 10]\nsize = [10, 5]\n",
 CENTRE = {"left": (-10, 10), "right": (10, -10)}
 FREE_POINT = (-1.0, -11.0)  # in a free cell, clear of its number and the guide's lines
 ERROR_BAND = (4, 508)  # a pixel of the band along the bottom that shows the file's problem
+# The distance numbers' colours (OverlayPainter), on the light and the dark end of the shading.
+NUMBER_DARK, NUMBER_LIGHT = (31, 31, 36), (245, 245, 240)
 NOT_TOML = "not TOML ({why}); expected a layout written in TOML"
 
 
@@ -48,6 +52,11 @@ class LiveView(unittest.TestCase):
     def save_in_place(self, text):
         with open(self.layout, "w") as f:
             f.write(text)
+
+    @staticmethod
+    def save_bytes(path, data):
+        with open(path, "wb") as f:
+            f.write(data)
 
     def save_by_rename(self, text):
         fresh = self.layout + ".tmp"
@@ -129,6 +138,64 @@ class LiveView(unittest.TestCase):
             image = Image(f.read())
         self.assertEqual(image.kind(*world_to_pixel(*CENTRE["right"])), "red")
         self.assertNotEqual(image.kind(*world_to_pixel(*CENTRE["left"])), "red")
+
+    def test_capture_holds_the_overlay_as_the_screen_shows_it(self):
+        # The same pass on the screen: the program stops once the picture is written (shown by
+        # then) for the screenshot. A file already at the path is replaced whole.
+        self.save_in_place(HEAD + WALL_AT["right"])
+        picture = os.path.join(self.folder, "view.ppm")
+        self.save_bytes(picture, b"an older picture")
+        gdb_files = self.enterContext(tempfile.TemporaryDirectory())
+        with CaptureStop(gdb_files) as stop, DemoSession(
+                BINARY, "live-view-capture-same-pass",
+                args=["--view", self.layout, "--capture", picture, "--after", "30"],
+                prefix=stop.prefix) as view:
+            view.wait_for_window("FK TEST - walls.toml")
+            stop.wait()
+            shown = view.screenshot()
+            stop.resume()
+            self.assertEqual(view.wait_exit(60), 0)
+            self.assertIn(b"exited normally", view.output("stdout"))
+            with open(picture, "rb") as f:
+                taken = Image(f.read())
+            view.check_same_picture(taken, shown)
+            # The distance numbers are on from the start, in a dark and a light colour.
+            colours = Counter(taken.pixel(x, y) for y in range(taken.height)
+                              for x in range(taken.width))
+            self.assertGreater(min(colours[NUMBER_DARK], colours[NUMBER_LIGHT]), 100,
+                               "the distance numbers in the capture")
+        self.assertEqual(sorted(os.listdir(self.folder)), ["view.ppm", "walls.toml"])
+
+    def test_capture_over_the_layout_shown_is_refused_before_the_window(self):
+        self.save_in_place(HEAD + WALL_AT["left"])
+        os.symlink("walls.toml", os.path.join(self.folder, "symbolic.toml"))
+        os.link(self.layout, os.path.join(self.folder, "hard.toml"))
+        self.save_bytes(os.path.join(self.folder, "other.ppm"), b"P6")
+        roundabout = os.path.join("..", os.path.basename(self.folder), ".", "walls.toml")
+        # (the layout shown, the capture's path), relative to the layout's folder
+        cases = [("walls.toml", "walls.toml"), ("walls.toml", self.layout),
+                 ("walls.toml", roundabout), ("walls.toml", "symbolic.toml"),
+                 ("symbolic.toml", "walls.toml"), ("walls.toml", "hard.toml")]
+        for layout, capture in cases:
+            with self.subTest(layout=layout, capture=capture):
+                done = self.run_without_x(["--view", layout, "--capture", capture, "--after", "5"])
+                self.assertEqual((done.returncode, done.stdout), (2, b""))
+                self.assertEqual(done.stderr.decode(),
+                                 f"layout_explorer: --capture {capture} is the layout shown "
+                                 f"({layout}); write the picture to another file\n")
+                with open(self.layout) as f:
+                    self.assertEqual(f.read(), HEAD + WALL_AT["left"])
+        # Another file is no reason: the program goes on to open its window (no display here).
+        done = self.run_without_x(["--view", "walls.toml", "--capture", "other.ppm", "--after",
+                                   "5"])
+        self.assertNotEqual(done.returncode, 2)
+        self.assertNotIn(b"is the layout shown", done.stderr)
+
+    def run_without_x(self, args):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        return subprocess.run([BINARY, *args], cwd=self.folder, env=env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT_S)
 
     def test_the_race_ends_each_ball_as_the_headless_run_does(self):
         examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
