@@ -78,20 +78,20 @@ void LayoutFile::readAs(std::optional<std::string> bytes) {
     known_ = std::move(bytes);
 }
 
-bool LayoutFile::writeAtomically(const std::string& path, const std::string& bytes,
-                                 std::string& why) {
+bool LayoutFile::Operations::writeAtomically(const std::string& path, const std::string& bytes,
+                                             std::string& why) {
     const std::string temporary = path + ".saving-" + std::to_string(getpid());
-    ops_->remove(temporary);  // left over from a crash of this process id
+    remove(temporary);  // left over from a crash of this process id
     errno = 0;
-    if (!ops_->writeNew(temporary, bytes)) {
+    if (!writeNew(temporary, bytes)) {
         why = reason();
-        ops_->remove(temporary);
+        remove(temporary);
         return false;
     }
     errno = 0;
-    if (!ops_->replace(temporary, path)) {
+    if (!replace(temporary, path)) {
         why = reason();
-        ops_->remove(temporary);
+        remove(temporary);
         return false;
     }
     return true;
@@ -118,13 +118,13 @@ LayoutFile::Saved LayoutFile::save(const std::string& bytes, bool overwriteChang
     std::string kept;
     if (onDisk && onDisk != lastWritten_ && *onDisk != bytes) {
         std::string why;
-        if (!writeAtomically(backupPath(), *onDisk, why)) {
+        if (!ops_->writeAtomically(backupPath(), *onDisk, why)) {
             return failed("cannot keep the old file as " + backupPath(), why);
         }
         kept = "; the previous file is kept as " + backupPath();
     }
     std::string why;
-    if (!writeAtomically(path_, bytes, why)) return failed("cannot write it", why);
+    if (!ops_->writeAtomically(path_, bytes, why)) return failed("cannot write it", why);
     known_ = bytes;
     lastWritten_ = bytes;
     message = "saved " + path_ + kept;

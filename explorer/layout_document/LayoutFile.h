@@ -23,6 +23,10 @@ class LayoutFile {
         // Renames `from` over `to`, replacing it.
         virtual bool replace(const std::string& from, const std::string& to);
         virtual void remove(const std::string& path);
+
+        // Writes `bytes` to `path` through a temporary file in the same folder renamed over it;
+        // false with `why` when an operation failed, `path` then as it was.
+        bool writeAtomically(const std::string& path, const std::string& bytes, std::string& why);
     };
 
     enum class Saved {
@@ -44,8 +48,6 @@ class LayoutFile {
     Saved save(const std::string& bytes, bool overwriteChanged, std::string& message);
 
   private:
-    bool writeAtomically(const std::string& path, const std::string& bytes, std::string& why);
-
     std::string path_;
     Operations* ops_;
     std::optional<std::string> known_;        // the file's bytes as last read or written here
