@@ -205,6 +205,12 @@ class DemoSession:
         corner_y = 0 if y + h / 2 > screen.height_in_pixels / 2 else screen.height_in_pixels - 1
         self.xdotool("mousemove", "--sync", str(corner_x), str(corner_y))
 
+    def answer_dialog(self, title, key):
+        """Presses the key in the program's dialog with this title, once it is mapped, giving it
+        the keyboard focus first."""
+        self.focus(self.wait_for_top_level(title))
+        self.xdotool("key", key)
+
     def key_down(self, key):
         self.xdotool("keydown", key)
 

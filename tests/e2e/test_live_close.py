@@ -71,8 +71,7 @@ class LiveClose(unittest.TestCase):
     def answer(self, view, key):
         """Closes the window as a window manager would and answers the dialog with the key."""
         view.close()
-        view.focus(view.wait_for_top_level(DIALOG))
-        view.xdotool("key", key)
+        view.answer_dialog(DIALOG, key)
 
     def test_the_close_asks_and_does_what_the_answer_says(self):
         # The key pressed in the dialog, and whether the file then holds the added wall. Cancel
