@@ -51,6 +51,7 @@ def main():
             view.wait_for_redraws()
             frames.append(view.screenshot())
             view.close()
+            view.answer_dialog("Unsaved edits - demo.toml", "d")  # the drag is not saved
             view.wait_exit()
         names = []
         for k, image in enumerate(frames):

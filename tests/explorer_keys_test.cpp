@@ -25,6 +25,7 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {{'n'}, ExplorerKey::kNumbers},
         {{'r'}, ExplorerKey::kRace},
         {ctrl('r'), ExplorerKey::kReload},
+        {ctrl('r', true), ExplorerKey::kRestore},
         {ctrl('z'), ExplorerKey::kUndo},
         {ctrl('z', true), ExplorerKey::kRedo},
         {ctrl('y'), ExplorerKey::kRedo},
@@ -80,6 +81,7 @@ TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
                                             "Ctrl+Z / Ctrl+Y or Ctrl+Shift+Z",
                                             "Ctrl+S",
                                             "Ctrl+R",
+                                            "Ctrl+Shift+R",
                                             "C",
                                             "W / E",
                                             "F1 or ?"};

@@ -1,16 +1,18 @@
 // The live view's pass, headless: the race ends where the headless run ends, the watched file
 // is read again once quiet and a bad one keeps the last good layout, the explorer's keys,
 // editing (a drag re-planned in its pass, undo, saves, the file changed under unsaved edits),
-// the clearance band and the wavefront's replay, the pointer cast on the floor, and the field's
-// colours.
+// the recovery file and the close's question, the clearance band and the wavefront's replay,
+// the pointer cast on the floor, and the field's colours.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -607,6 +609,211 @@ TEST_F(LiveEditTest, ASaveThatFailsSaysSoAndKeepsTheEditsAndTheFile) {
     EXPECT_TRUE(explorer_->unsaved());
     std::ifstream kept(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), original);
+}
+
+bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file operations of a save, counting the recovery file's writes (through a temporary file
+// named after it) and, when told to, failing the layout file's own.
+struct WatchedWrites : LayoutFile::Operations {
+    bool writeNew(const std::string& path, const std::string& bytes) override {
+        const bool recovery = path.find(".recovery.") != std::string::npos;
+        recoveryWrites += recovery ? 1 : 0;
+        if (failSaves && !recovery) {
+            errno = EROFS;
+            return false;
+        }
+        return FileOperations::writeNew(path, bytes);
+    }
+    int recoveryWrites = 0;
+    bool failSaves = false;
+};
+
+class ScriptedQuestion : public CloseQuestion {
+  public:
+    explicit ScriptedQuestion(CloseAnswer answer) : answer_(answer) {}
+    CloseAnswer ask(const std::string& question) override {
+        asked.push_back(question);
+        return answer_;
+    }
+    std::vector<std::string> asked;
+
+  private:
+    CloseAnswer answer_;
+};
+
+TEST_F(LiveEditTest, TheEditsGoToTheRecoveryFileOnceQuietAndASaveOrUndoingThemRemovesIt) {
+    WatchedWrites writes;
+    const std::string path = scratch("start = [-15, -15]\ngoal = [15, 15]\n");
+    const std::string recovery = path + ".recovery";
+    watch.change = false;
+    explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock, text,
+                                           formatted(), errors, &writes);
+    LivePass& explorer = *explorer_;
+    const uint32_t quiet = LivePass::kRecoveryQuietMs;
+
+    // Edits a little less than the quiet time apart: none is kept yet.
+    pointAt(0.0, 0.0);
+    for (ExplorerKey key : {ExplorerKey::kAddWall, ExplorerKey::kLonger, ExplorerKey::kWider}) {
+        display.pressed = {key};
+        explorer.pass();
+        clock.now += quiet - 1;
+        explorer.pass();
+    }
+    EXPECT_FALSE(exists(recovery));
+    EXPECT_EQ(writes.recoveryWrites, 0);
+    // Quiet long enough: the window's layout is kept, once.
+    clock.now += 1;
+    explorer.pass();
+    ASSERT_TRUE(exists(recovery));
+    EXPECT_TRUE(readOrFail(recovery) == explorer.editor().layout());
+    for (int k = 0; k < 3; ++k) {
+        clock.now += quiet;
+        explorer.pass();
+    }
+    EXPECT_EQ(writes.recoveryWrites, 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 2)
+        << "only the layout and its recovery file";
+
+    // A save removes it at once, and nothing brings it back.
+    display.pressed = {ExplorerKey::kSave};
+    explorer.pass();
+    EXPECT_FALSE(exists(recovery));
+    clock.now += quiet;
+    explorer.pass();
+    EXPECT_FALSE(exists(recovery));
+    EXPECT_EQ(writes.recoveryWrites, 1);
+
+    // An edit kept, then undone: with nothing unsaved, the file goes once quiet.
+    display.pressed = {ExplorerKey::kLonger};
+    explorer.pass();
+    clock.now += quiet;
+    explorer.pass();
+    ASSERT_TRUE(exists(recovery));
+    display.pressed = {ExplorerKey::kUndo};
+    explorer.pass();
+    ASSERT_FALSE(explorer.unsaved());
+    clock.now += quiet;
+    explorer.pass();
+    EXPECT_FALSE(exists(recovery));
+    EXPECT_EQ(writes.recoveryWrites, 2);
+}
+
+TEST_F(LiveEditTest, TheCloseAsksOnlyAboutUnsavedEditsAndDoesWhatTheAnswerSays) {
+    const std::string original = "start = [-15, -15]\ngoal = [15, 15]\n";
+    const struct {
+        const char* name;
+        bool edited;
+        CloseAnswer answer;
+        bool saveFails;
+        bool closes;
+        bool saved;         // the file holds the edit
+        bool recoveryKept;  // the recovery file is still there
+    } cases[] = {
+        {"nothing unsaved", false, CloseAnswer::kCancel, false, true, false, false},
+        {"save", true, CloseAnswer::kSave, false, true, true, false},
+        {"discard", true, CloseAnswer::kDiscard, false, true, false, false},
+        {"cancel", true, CloseAnswer::kCancel, false, false, false, true},
+        {"save that fails", true, CloseAnswer::kSave, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch(original);
+        const std::string recovery = path + ".recovery";
+        std::filesystem::remove(recovery);
+        watch.change = false;
+        errors.str("");
+        WatchedWrites writes;
+        writes.failSaves = c.saveFails;
+        explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock, text,
+                                               formatted(), errors, &writes);
+        if (c.edited) {
+            pointAt(0.0, 0.0);
+            display.pressed = {ExplorerKey::kAddWall};
+            explorer_->pass();
+            clock.now += LivePass::kRecoveryQuietMs;
+            explorer_->pass();
+            ASSERT_TRUE(exists(recovery));
+        }
+        ScriptedQuestion question(c.answer);
+        EXPECT_EQ(explorer_->mayClose(question), c.closes);
+        EXPECT_EQ(question.asked,
+                  c.edited ? std::vector<std::string>{path + " has unsaved edits: save them "
+                                                             "before closing?"}
+                           : std::vector<std::string>{});
+        EXPECT_EQ(readOrFail(path).walls.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(exists(recovery), c.recoveryKept);
+        EXPECT_EQ(explorer_->unsaved(), c.edited && !c.saved);
+        if (c.saveFails) {
+            EXPECT_NE(errors.str().find("cannot save " + path), std::string::npos) << errors.str();
+            EXPECT_EQ(explorer_->overlay().status + "\n", errors.str());
+            EXPECT_EQ(bytesOf(path), original);
+        }
+    }
+}
+
+TEST_F(LiveEditTest, ARecoveryFileFoundAtTheStartIsSaidKeptAndRestoredByItsKey) {
+    const std::string original = "# Mine.\nstart = [-15, -15]\ngoal = [15, 15]\n";
+    const std::string kept = original + "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n";
+    for (const bool newer : {true, false}) {
+        SCOPED_TRACE(newer ? "newer than the layout" : "older");
+        const std::string path = scratch(original);
+        const std::string recovery = path + ".recovery";
+        std::ofstream(recovery, std::ios::binary) << kept;
+        const auto written = std::filesystem::last_write_time(path);
+        std::filesystem::last_write_time(recovery,
+                                         written + std::chrono::seconds(newer ? 10 : -10));
+        const Layout recovered = readOrFail(recovery);
+        watch.change = false;
+        errors.str("");
+        text.str("");
+        LivePass& explorer = open(path);
+        const std::string said = explorer.overlay().recovery;
+        EXPECT_NE(said.find(recovery + (newer ? " holds edits not saved" : " is older than ")),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("Ctrl+Shift+R restores"), std::string::npos) << said;
+        EXPECT_EQ(errors.str(), said + "\n");
+        EXPECT_FALSE(explorer.unsaved());
+
+        // Perhaps the only copy of those edits: the window's own do not go over it.
+        pointAt(10.0, -10.0);
+        display.pressed = {ExplorerKey::kAddWall};
+        explorer.pass();
+        clock.now += LivePass::kRecoveryQuietMs;
+        explorer.pass();
+        EXPECT_EQ(bytesOf(recovery), kept);
+        EXPECT_EQ(explorer.overlay().recovery, said);
+
+        // Its key makes its layout the window's, unsaved and one undo step away.
+        display.pressed = {ExplorerKey::kRestore};
+        explorer.pass();
+        EXPECT_TRUE(explorer.editor().layout() == recovered);
+        EXPECT_TRUE(explorer.stage().layout() == recovered);
+        EXPECT_TRUE(explorer.unsaved());
+        EXPECT_EQ(explorer.overlay().recovery, "");
+        EXPECT_NE(text.str().find("restored the edits of " + recovery), std::string::npos);
+        display.pressed = {ExplorerKey::kUndo};
+        explorer.pass();
+        EXPECT_EQ(explorer.editor().layout().walls.size(), 1u);
+        EXPECT_FALSE(explorer.editor().layout() == recovered);
+        display.pressed = {ExplorerKey::kRedo};
+        explorer.pass();
+
+        // Restored, it is the window's own: a save writes its layout and removes it.
+        display.pressed = {ExplorerKey::kSave};
+        explorer.pass();
+        EXPECT_TRUE(readOrFail(path) == recovered);
+        EXPECT_EQ(bytesOf(path).rfind("# Mine.\n", 0), 0u);
+        EXPECT_FALSE(exists(recovery));
+    }
 }
 
 TEST_F(LiveEditTest, TheClearanceBandIsDrawnApartAndTheWaveIsReplayedRingByRing) {

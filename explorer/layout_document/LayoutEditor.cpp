@@ -145,6 +145,13 @@ bool LayoutEditor::redo() {
     return true;
 }
 
+void LayoutEditor::replaceWith(const Layout& layout) {
+    release();
+    selected_ = -1;
+    history_.change(layout);
+    changed();
+}
+
 void LayoutEditor::reset(const Layout& layout) {
     history_.reset(layout);
     grabbed_ = Grabbed::kNothing;

@@ -47,6 +47,9 @@ class LayoutEditor {
     void addWallAt(FloorPoint p);
     void deleteSelected();
 
+    // The whole layout replaced by `layout` (edits recovered after a crash): one step.
+    void replaceWith(const Layout& layout);
+
     bool undo();
     bool redo();
     // Starts over from `layout` (the file was read again): no undo steps, nothing selected.

@@ -61,6 +61,7 @@ const KeyRow kKeyRows[] = {
       {ctrl('z', true), ExplorerKey::kRedo}}},
     {nullptr, "save (the user's own file kept as .bak)", {{ctrl('s'), ExplorerKey::kSave}}},
     {nullptr, "read the file again, dropping edits", {{ctrl('r'), ExplorerKey::kReload}}},
+    {nullptr, "restore the edits of FILE.recovery", {{ctrl('r', true), ExplorerKey::kRestore}}},
     {nullptr, "plan with the clearance (ball's width) or not", {{{'c'}, ExplorerKey::kClearance}}},
     {nullptr,
      "replay the wavefront / skip to its end",

@@ -18,6 +18,7 @@ enum class ExplorerKey {
     kRedo,
     kSave,
     kReload,      // the file again, dropping the window's edits
+    kRestore,     // the edits kept in the recovery file, after a crash
     kAddWall,     // at the pointer
     kDeleteWall,  // the selected one
     kLonger,      // the selected wall along its own x

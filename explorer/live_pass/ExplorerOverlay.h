@@ -9,7 +9,7 @@
 // What the live view draws over its 3D picture, kept up to date by the pass: the distance
 // numbers of the planned grid as the camera sees them, the help, and along the bottom what the
 // user must know: the last problem with the file, that the file changed on disk under unsaved
-// edits, and what the last save did.
+// edits, a recovery file found at the start, and what the last save did.
 struct ExplorerOverlay {
     const fk_Model* camera = nullptr;
     ConstGridView grid{nullptr, {}};  // the shown layout's distances
@@ -20,5 +20,6 @@ struct ExplorerOverlay {
     bool unsaved = false;  // the window's layout differs from the file's
     std::string problem;   // "FILE:LINE:COLUMN: ..." while the file cannot be used
     std::string notice;    // the file changed on disk while the window has unsaved edits
+    std::string recovery;  // a recovery file found at the start, until restored or gone
     std::string status;    // what the last save or reload did, for a few seconds
 };

@@ -35,12 +35,14 @@ LivePass::LivePass(std::string path, const Layout& layout, ExplorerDisplay& disp
       editor_(layout),
       file_(path_, operations),
       fileLayout_(layout),
+      recovery_(path_, operations),
       clearance_(layout.planning.clearance > 0.0) {
     const std::optional<std::string> bytes = bytesOf(path_);
     file_.readAs(bytes);
     fileText_ = bytes.value_or("");
-    shownRevision_ = reportedRevision_ = editor_.revision();
+    shownRevision_ = reportedRevision_ = recoveryRevision_ = editor_.revision();
     show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_));
+    announceRecovery();
 }
 
 void LivePass::pass() {
@@ -58,6 +60,7 @@ void LivePass::pass() {
         reread(false);
     }
     showEdits();
+    keepForRecovery(now);
     stepWave();
     if (!overlay_.status.empty() && uint32_t(now - statusSince_) >= kStatusMs) {
         overlay_.status.clear();
@@ -85,6 +88,9 @@ void LivePass::take(ExplorerKey key) {
             return;
         case ExplorerKey::kReload:
             reread(true);
+            return;
+        case ExplorerKey::kRestore:
+            restore();
             return;
         case ExplorerKey::kClearance: {
             clearance_ = !clearance_;
@@ -234,7 +240,84 @@ void LivePass::stepWave() {
     stage_->showLayers(layers_, ring);
 }
 
-void LivePass::save() {
+bool LivePass::mayClose(CloseQuestion& question) {
+    if (!unsaved()) {
+        recovery_.drop();
+        return true;
+    }
+    switch (question.ask(path_ + " has unsaved edits: save them before closing?")) {
+        case CloseAnswer::kSave:
+            return save();
+        case CloseAnswer::kDiscard:
+            recovery_.drop();
+            return true;
+        case CloseAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+void LivePass::keepForRecovery(uint32_t now) {
+    const uint64_t revision = editor_.revision();
+    if (revision != recoveryRevision_) {
+        recoveryRevision_ = revision;
+        lastEdit_ = now;
+        recoveryDue_ = true;
+    }
+    if (!recoveryDue_ || uint32_t(now - lastEdit_) < kRecoveryQuietMs) return;
+    recoveryDue_ = false;
+    std::string message;
+    if (!unsaved()) {
+        recovery_.drop();  // the file holds the window's layout
+    } else if (!recovery_.keep(layoutToml(editor_.layout(), fileText_), message)) {
+        say(message, errors_);
+    }
+    if (recovery_.own()) overlay_.recovery.clear();  // a file found at the start is gone
+}
+
+void LivePass::announceRecovery() {
+    const std::string& kept = recovery_.path();
+    const std::string restores = keysFor(ExplorerKey::kRestore) + " restores ";
+    const std::string meanwhile =
+        "; until then it is left as it is and this window's edits "
+        "are not kept for recovery";
+    switch (recovery_.found()) {
+        case RecoveryFile::Found::kNone:
+            return;
+        case RecoveryFile::Found::kNewer:
+            overlay_.recovery = kept + " holds edits not saved when the view last ended (newer " +
+                                "than " + path_ + "): " + restores + "them" + meanwhile;
+            break;
+        case RecoveryFile::Found::kOlder:
+            overlay_.recovery =
+                kept + " is older than " + path_ + ": " + restores + "its edits anyway" + meanwhile;
+            break;
+    }
+    errors_ << overlay_.recovery << std::endl;
+}
+
+void LivePass::restore() {
+    std::string bytes, message;
+    if (!recovery_.read(bytes, message)) {
+        say(message, errors_);
+        return;
+    }
+    Layout layout;
+    LayoutError error;
+    if (!parseLayout(bytes, recovery_.path(), layout, error)) {
+        say(error.text(), errors_);
+        return;
+    }
+    recovery_.claim();
+    overlay_.recovery.clear();
+    editor_.replaceWith(layout);
+    editing_ = false;
+    say("restored the edits of " + recovery_.path() + ": " + keysFor(ExplorerKey::kSave) +
+            " saves them",
+        text_);
+}
+
+bool LivePass::save() {
     const std::string bytes = layoutToml(editor_.layout(), fileText_);
     std::string message;
     switch (file_.save(bytes, changedOnDisk_, message)) {
@@ -244,16 +327,19 @@ void LivePass::save() {
             fileLayout_ = editor_.layout();
             changedOnDisk_ = false;
             overlay_.notice.clear();
+            recovery_.drop();
+            recoveryDue_ = false;
             say(message, text_);
-            return;
+            return true;
         case LayoutFile::Saved::kChangedOnDisk:
             changedOnDisk_ = true;  // said: the next save writes over it
             say(message, errors_);
-            return;
+            return false;
         case LayoutFile::Saved::kFailed:
             say(message, errors_);
-            return;
+            return false;
     }
+    return false;
 }
 
 void LivePass::reread(bool dropEdits) {

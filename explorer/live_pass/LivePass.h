@@ -9,6 +9,8 @@
 
 #include "explorer/layout_document/LayoutEditor.h"
 #include "explorer/layout_document/LayoutFile.h"
+#include "explorer/layout_document/RecoveryFile.h"
+#include "explorer/live_pass/CloseQuestion.h"
 #include "explorer/live_pass/ExplorerDisplay.h"
 #include "explorer/live_pass/ExplorerOverlay.h"
 #include "explorer/live_pass/FieldImage.h"
@@ -30,12 +32,19 @@
 // window holds unsaved edits is not read over them: the window says so, and Ctrl+S then writes
 // the window's layout (the file on disk kept as FILE.bak) or Ctrl+R reads the file, dropping
 // the edits. The view's own saves, seen by the watch, are recognised by their bytes.
+//
+// Once the edits have been quiet for kRecoveryQuietMs, the window's unsaved layout is written to
+// FILE.recovery (see RecoveryFile), or that file is removed when nothing is unsaved, a save
+// removing it at once. A recovery file found at the start is announced, in the overlay and on
+// `errors`, and Ctrl+Shift+R restores its layout as an edit. Closing the window with unsaved
+// edits asks whether to save them, drop them or go on editing.
 class LivePass {
   public:
     static constexpr uint32_t kSettleMs = 100;
     static constexpr double kTurnDegrees = 15.0;  // a notch of Ctrl + wheel
     static constexpr uint32_t kStatusMs = 6000;   // how long a save's message stays up
     static constexpr int32_t kWavePasses = 90;    // the wavefront's replay: 1.5 s at 60 passes
+    static constexpr uint32_t kRecoveryQuietMs = 1000;
 
     // Shows `layout`, read from `path`, and prints its plan on `text` and `formatted`.
     // `operations` (tests) replaces the file operations of a save.
@@ -44,6 +53,11 @@ class LivePass {
              LayoutFile::Operations* operations = nullptr);
 
     void pass();
+
+    // The window is asked to close. With nothing unsaved it may close at once; else `question`
+    // asks whether to save the edits, drop them or go on editing. True when the window may
+    // close: not after Cancel, nor when the save failed (the window then says why).
+    bool mayClose(CloseQuestion& question);
 
     const ExplorerOverlay& overlay() const { return overlay_; }
     const LiveStage& stage() const { return *stage_; }
@@ -64,7 +78,11 @@ class LivePass {
     void grab(int x, int y);
     void showEdits();
     void stepWave();
-    void save();
+    // The unsaved layout written to the recovery file once the edits are quiet.
+    void keepForRecovery(uint32_t now);
+    void announceRecovery();
+    void restore();
+    bool save();
     void reread(bool dropEdits);
     void reload(const Layout& layout, const std::optional<std::string>& bytes);
     void say(const std::string& line, std::ostream& out);
@@ -93,10 +111,14 @@ class LivePass {
     std::string fileText_;                // its text, whose top comments a save keeps
     std::optional<std::string> ownSave_;  // the bytes of the view's last save
     bool changedOnDisk_ = false;          // said to the user: the next save writes over it
-    uint64_t shownRevision_ = 0;          // the editor's revision the stage shows
-    uint64_t reportedRevision_ = 0;       // ... and the last one printed
-    bool editing_ = false;                // a left-button gesture of the editor is under way
-    double grabHeight_ = 0.0;             // the plane the grabbed point follows the pointer on
+    RecoveryFile recovery_;
+    uint64_t recoveryRevision_ = 0;  // the editor's revision the recovery last saw
+    uint32_t lastEdit_ = 0;          // when it changed
+    bool recoveryDue_ = false;       // the recovery file is to follow the edits once quiet
+    uint64_t shownRevision_ = 0;     // the editor's revision the stage shows
+    uint64_t reportedRevision_ = 0;  // ... and the last one printed
+    bool editing_ = false;           // a left-button gesture of the editor is under way
+    double grabHeight_ = 0.0;        // the plane the grabbed point follows the pointer on
     bool clearance_ = false;
     int32_t wavePass_ = -1;  // passes into the wavefront's replay; -1 when not replaying
     uint32_t statusSince_ = 0;

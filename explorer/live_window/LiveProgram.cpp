@@ -1,5 +1,6 @@
 #include "explorer/live_window/LiveProgram.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
 #include <chrono>
@@ -8,11 +9,11 @@
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/live_pass/BestFileWatch.h"
 #include "explorer/live_pass/LivePass.h"
+#include "explorer/live_window/CloseDialog.h"
 #include "explorer/live_window/ExplorerWindow.h"
 #include "explorer/plan_report/ExplorerCommand.h"
 #include "loop/FrameLoop.h"
 #include "loop/FrameRateController.h"
-#include "loop/WindowClose.h"
 #include "platform/TimerServices.h"
 
 namespace {
@@ -20,6 +21,20 @@ namespace {
 std::string fileName(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct Closing {
+    LivePass& explorer;
+    CloseQuestion& question;
+};
+
+// The top-level window's callback: the window manager's close ends the view once the explorer
+// allows it, after asking about unsaved edits. Escape, which FLTK also routes here, closes
+// nothing, as in the demo.
+void closeWhenAllowed(Fl_Widget* window, void* data) {
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    Closing& closing = *static_cast<Closing*>(data);
+    if (closing.explorer.mayClose(closing.question)) window->hide();
 }
 
 }  // namespace
@@ -39,10 +54,14 @@ int runLiveView(const std::string& path, std::ostream& text, FILE* formatted, st
     Fl_Window top(512, 512, title.c_str());
     ExplorerWindow view(0, 0, 512, 512);
     top.end();
-    top.callback(closeUnlessEscape);  // as the demo: closed by its window, not by Escape
     FrameRateController pacer{60, true};
 
     LivePass explorer(path, layout, view, *watch, systemTimerServices(), text, formatted, errors);
+    // The dialog runs its own event loop inside a pass's event handling: the frame loop goes
+    // on after the answer, the pacer skipping the drawings it is then behind on.
+    CloseDialog question("Unsaved edits - " + fileName(path));
+    Closing closing{explorer, question};
+    top.callback(closeWhenAllowed, &closing);
     view.setOverlay(&explorer.overlay());
     top.show();
     view.show();

@@ -202,10 +202,11 @@ void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
         const std::string* text;
         float r, g, b;
     };
-    // Pale amber for the file's problem and the change on disk (warnings, not walls), pale
-    // cyan for what a save did.
+    // Pale amber for the file's problem, the change on disk and the recovery file (warnings,
+    // not walls), pale cyan for what a save did.
     const Message messages[] = {{&overlay.problem, 1.0f, 0.85f, 0.55f},
                                 {&overlay.notice, 1.0f, 0.85f, 0.55f},
+                                {&overlay.recovery, 1.0f, 0.85f, 0.55f},
                                 {&overlay.status, 0.8f, 0.93f, 0.95f}};
     gl_font(FL_COURIER, kTextFontPx);
     std::vector<std::pair<const Message*, std::string>> lines;

@@ -111,20 +111,30 @@ class DemoSession:
     # Windows -------------------------------------------------------------------------------
 
     def wait_for_window(self, title="FK TEST", interval=0.05, timeout=TIMEOUT_S):
-        """Waits until a top-level window with this title is mapped, and returns it."""
+        """Waits until a top-level window with this title is mapped, and returns it: from now
+        on the session's window."""
+        self.window = self.wait_for_top_level(title, interval, timeout)
+        return self.window
+
+    def wait_for_top_level(self, title, interval=0.05, timeout=TIMEOUT_S):
+        """Waits until a top-level window with this title is mapped, such as a dialog of the
+        program, and returns it; the session's window stays the one it was."""
 
         def mapped():
             self.check_running()
-            for w in self.x.screen().root.query_tree().children:
-                try:
-                    if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
-                        return w
-                except Exception:  # the window went away while we looked
-                    pass
-            return None
+            return self.top_level(title)
 
-        self.window = wait_until(mapped, f'the window "{title}" to be mapped', timeout, interval)
-        return self.window
+        return wait_until(mapped, f'the window "{title}" to be mapped', timeout, interval)
+
+    def top_level(self, title):
+        """The mapped top-level window with this title, or None."""
+        for w in self.x.screen().root.query_tree().children:
+            try:
+                if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
+                    return w
+            except Exception:  # the window went away while we looked
+                pass
+        return None
 
     def window_rect(self):
         """The top-level window's client area on the screen: x, y, width, height."""
@@ -188,9 +198,10 @@ class DemoSession:
         subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.xvfb.display),
                        check=True, capture_output=True, timeout=TIMEOUT_S)
 
-    def focus(self):
-        """Gives the window the keyboard focus, as clicking it under a window manager would."""
-        self.xdotool("windowfocus", "--sync", str(self.window.id))
+    def focus(self, window=None):
+        """Gives the window (the session's, unless another is given) the keyboard focus, as
+        clicking it under a window manager would."""
+        self.xdotool("windowfocus", "--sync", str((window or self.window).id))
 
     def focus_follows_pointer(self):
         """Lets the keyboard focus follow the pointer, as it does with no window manager."""
@@ -204,6 +215,12 @@ class DemoSession:
         corner_x = 0 if x + w / 2 > screen.width_in_pixels / 2 else screen.width_in_pixels - 1
         corner_y = 0 if y + h / 2 > screen.height_in_pixels / 2 else screen.height_in_pixels - 1
         self.xdotool("mousemove", "--sync", str(corner_x), str(corner_y))
+
+    def answer_dialog(self, title, key):
+        """Presses the key in the program's dialog with this title, once it is mapped, giving it
+        the keyboard focus first."""
+        self.focus(self.wait_for_top_level(title))
+        self.xdotool("key", key)
 
     def key_down(self, key):
         self.xdotool("keydown", key)
