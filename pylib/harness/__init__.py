@@ -15,7 +15,7 @@ DemoSession`). One module per concern:
   sanitizer  sanitizer reports in the demo's stderr
   gl         the OpenGL renderer a display gives, the demo's threads
   programs   the demo's path from the command line, runs with no X server
-  wine       the processes of a Wine prefix, ended after a test
+  wine       the processes of a Wine prefix, kept busy between tests and ended after them
   capture    a run under gdb held after its --capture picture, for a screenshot of that pass
 
 Names carry their units: _S seconds, _PX pixels of the 512 x 512 view, _WORLD world units.
@@ -38,7 +38,7 @@ from .track import (AROUND_PX, NEAR_PX, STILL_FOR_S, SURROUNDINGS_CHANGE_PX, TRA
 from .view import (BALL_RADIUS_PX, GOAL_CELL_PX, PIXELS_PER_UNIT, SIZE_PX, WALLS_PX, inside,
                    pixel_to_world, world_rect_to_pixel, world_to_pixel)
 from .waiting import TIMEOUT_S, wait_until
-from .wine import end_wine_prefix
+from .wine import end_wine_prefix, keep_wine_prefix_busy
 from .xvfb import Xvfb, stop_process
 
 __all__ = [
@@ -47,6 +47,7 @@ __all__ = [
     "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WOBBLE_PX", "CaptureStop", "DemoSession",
     "Image", "Track", "Xvfb", "artifacts_dir", "binary_from_argv", "centre_of",
     "check_no_sanitizer_report", "classify", "end_wine_prefix", "gl_renderer", "inside",
+    "keep_wine_prefix_busy",
     "pixel_to_world", "run_without_x", "stop_process", "thread_names", "unused_display", "wait_until",
     "world_rect_to_pixel", "world_to_pixel",
 ]

@@ -3,6 +3,7 @@
 import os
 import signal
 import subprocess
+import tempfile
 
 
 def end_wine_prefix(emulator):
@@ -19,3 +20,24 @@ def end_wine_prefix(emulator):
                     os.kill(int(pid), signal.SIGKILL)
         except (OSError, ProcessLookupError):
             pass  # gone already, or not ours to read
+
+
+def keep_wine_prefix_busy(emulator, seconds):
+    """Starts a Windows program that waits, for at most `seconds`, in the emulator's prefix.
+
+    Wine's own services and desktop end with the last program of their prefix and start again,
+    one after another, with the next: where 32-bit Wine is emulated that costs many minutes a
+    time. A program that waits keeps them, until end_wine_prefix ends it. It is the Windows
+    command prompt reading a pipe that never ends: its read end is also open for writing.
+    """
+    fifo = os.path.join(tempfile.mkdtemp(prefix="wine-busy-"), "stdin")
+    os.mkfifo(fifo)
+    stdin = os.open(fifo, os.O_RDWR)
+    try:
+        subprocess.Popen(["timeout", str(seconds), *emulator, "cmd.exe"], stdin=stdin,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                         start_new_session=True)
+    finally:
+        os.close(stdin)
+        os.unlink(fifo)
+        os.rmdir(os.path.dirname(fifo))

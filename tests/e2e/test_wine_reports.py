@@ -24,7 +24,7 @@ import tempfile
 import time
 import unittest
 
-from harness import end_wine_prefix
+from harness import end_wine_prefix, keep_wine_prefix_busy
 
 EXAMPLES = os.path.join(os.path.dirname(__file__), "..", "..", "examples")
 SEED = 20261215
@@ -33,6 +33,7 @@ TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
 # One run of a whole table under an emulated 32-bit Wine, on a busy machine.
 TIMEOUT_S = 1500
 EMULATED = os.environ.get("WINE_EMULATED") == "1"
+KEPT_BUSY_S = 2 * 2700  # at most the reports' and the captures' time limits
 
 FIXTURES = {
     "refused-start-outside.toml": "start = [30.0, 0.0]\ngoal = [7.5, 7.5]\n",
@@ -148,13 +149,17 @@ class WindowsReports(unittest.TestCase):
         # last program by ten minutes.
         subprocess.run([*WINESERVER, "-p600"], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60)
+        if EMULATED:
+            # Wine's own start-up, paid once for the reports and the captures that follow.
+            keep_wine_prefix_busy(EMULATOR, KEPT_BUSY_S)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, ignore_errors=True)
-        # Where Wine is emulated, the first program of a new server waits many minutes for
-        # Wine's own start-up, so the server is left, its start-up paid, to the capture that
-        # follows (which ends it); elsewhere every process of the prefix ends here.
+        # Where Wine is emulated, the first program of a new server, or of one whose programs
+        # have all ended, waits many minutes for Wine's own start-up, so the server is left
+        # busy, its start-up paid, to the captures that follow (which end it); elsewhere every
+        # process of the prefix ends here.
         if not EMULATED:
             end_wine_prefix(EMULATOR)
 
