@@ -9,14 +9,20 @@ bool operator==(const LayoutWall& a, const LayoutWall& b) {
            a.turnDegrees == b.turnDegrees;
 }
 
+bool operator==(const LayoutZone& a, const LayoutZone& b) {
+    return a.centre == b.centre && a.lengthX == b.lengthX && a.lengthZ == b.lengthZ &&
+           a.turnDegrees == b.turnDegrees && a.cost == b.cost;
+}
+
 bool operator==(const PlanningOptions& a, const PlanningOptions& b) {
     return a.clearance == b.clearance && a.clearanceIsBallRadius == b.clearanceIsBallRadius &&
-           a.neighbours == b.neighbours;
+           a.neighbours == b.neighbours && a.inflation == b.inflation &&
+           a.inflationCost == b.inflationCost && a.costField == b.costField;
 }
 
 bool operator==(const Layout& a, const Layout& b) {
-    return a.start == b.start && a.goal == b.goal && a.walls == b.walls && a.cells == b.cells &&
-           a.cellSize == b.cellSize && a.planning == b.planning;
+    return a.start == b.start && a.goal == b.goal && a.walls == b.walls && a.zones == b.zones &&
+           a.cells == b.cells && a.cellSize == b.cellSize && a.planning == b.planning;
 }
 
 const Layout& demoLayout() {

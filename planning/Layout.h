@@ -19,6 +19,18 @@ struct LayoutWall {
     double turnDegrees = 0.0;
 };
 
+// A cost zone: a box on the floor like a wall's print (centre, lengths along x and z before the
+// turn, turn in degrees counter-clockwise seen from above) that the ball may cross, and what
+// entering a cell whose centre lies inside or on it costs.
+struct LayoutZone {
+    static constexpr int32_t kMinCost = 1, kMaxCost = 255;
+
+    FloorPoint centre;
+    double lengthX = 0.0, lengthZ = 0.0;
+    double turnDegrees = 0.0;
+    int32_t cost = 1;
+};
+
 // The balls' radius, the same in every world.
 constexpr double kBallRadius = 2.0;
 
@@ -42,6 +54,16 @@ struct PlanningOptions {
     // 4: steps to the edge neighbours only. 8: diagonal steps too, each counting as one step,
     // never between two blocked edge neighbours.
     int32_t neighbours = 4;
+
+    // Free cells whose centre lies within `inflation` world units of the clearance's edge (of
+    // a wall's face without a clearance) cost more to enter: `inflationCost` right at the edge,
+    // falling off exponentially (docs/layout-format.md gives the formula). 0: no inflation.
+    static constexpr int32_t kMinInflationCost = 1, kMaxInflationCost = 254;
+    static constexpr int32_t kDefaultInflationCost = 20;
+    double inflation = 0.0;
+    int32_t inflationCost = kDefaultInflationCost;
+    // `field = "cost"`: the least-cost field even without zones or inflation, to compare.
+    bool costField = false;
 };
 
 // What a world is made of: where the balls stand, the walls, and the grid laid over the floor.
@@ -54,6 +76,7 @@ struct Layout {
 
     FloorPoint start, goal;
     std::vector<LayoutWall> walls;
+    std::vector<LayoutZone> zones;
     // The demo's grid unless a layout says otherwise: the floor is cells × cellSize on a side,
     // centred on the origin.
     int32_t cells = kDemoGeometry.cellsPerSide;
@@ -61,10 +84,16 @@ struct Layout {
     PlanningOptions planning;
 
     double halfFloor() const { return cells * cellSize / 2.0; }
+    // True when the grid is planned as a least-cost field rather than by step counts: with a
+    // zone, with inflation, or when the layout asks for it.
+    bool plansCosts() const {
+        return !zones.empty() || planning.inflation > 0.0 || planning.costField;
+    }
 };
 
 bool operator==(const FloorPoint& a, const FloorPoint& b);
 bool operator==(const LayoutWall& a, const LayoutWall& b);
+bool operator==(const LayoutZone& a, const LayoutZone& b);
 bool operator==(const PlanningOptions& a, const PlanningOptions& b);
 bool operator==(const Layout& a, const Layout& b);
 

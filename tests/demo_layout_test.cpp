@@ -19,7 +19,8 @@ TEST(DemoLayoutTest, TheExampleFileReadsAsTheDemosOwnLayout) {
 }
 
 // The comparison the test above relies on sees every field: of the layout, of each wall, of
-// each floor point and of the planning options. A layout that differs in one is another one.
+// each zone, of each floor point and of the planning options. A layout that differs in one is
+// another one.
 TEST(DemoLayoutTest, ALayoutDifferingInAnyOneFieldIsNotTheSame) {
     const struct {
         const char* field;
@@ -43,15 +44,29 @@ TEST(DemoLayoutTest, ALayoutDifferingInAnyOneFieldIsNotTheSame) {
         {"planning.clearanceIsBallRadius",
          [](Layout& l) { l.planning.clearanceIsBallRadius = true; }},
         {"planning.neighbours", [](Layout& l) { l.planning.neighbours = 8; }},
+        {"planning.inflation", [](Layout& l) { l.planning.inflation = 3.0; }},
+        {"planning.inflationCost", [](Layout& l) { l.planning.inflationCost = 7; }},
+        {"planning.costField", [](Layout& l) { l.planning.costField = true; }},
+        {"a zone more", [](Layout& l) { l.zones.push_back(l.zones[0]); }},
+        {"a zone fewer", [](Layout& l) { l.zones.pop_back(); }},
+        {"zones[0].centre.x", [](Layout& l) { l.zones[0].centre.x = 0.0; }},
+        {"zones[0].centre.z", [](Layout& l) { l.zones[0].centre.z = 0.0; }},
+        {"zones[0].lengthX", [](Layout& l) { l.zones[0].lengthX = 20.0; }},
+        {"zones[0].lengthZ", [](Layout& l) { l.zones[0].lengthZ = 10.0; }},
+        {"zones[0].turnDegrees", [](Layout& l) { l.zones[0].turnDegrees = 0.0; }},
+        {"zones[0].cost", [](Layout& l) { l.zones[0].cost = 6; }},
     };
     const Layout& demo = demoLayout();
     EXPECT_TRUE(Layout(demo) == demo);
+    // The demo's walls and a zone, so that every field has a value to change.
+    Layout base = demo;
+    base.zones.push_back({{5.0, -5.0}, 10.0, 6.0, 30.0, 5});
     for (const auto& c : changes) {
         SCOPED_TRACE(c.field);
-        Layout changed = demo;
+        Layout changed = base;
         c.change(changed);
-        EXPECT_FALSE(changed == demo);
-        EXPECT_FALSE(demo == changed);
+        EXPECT_FALSE(changed == base);
+        EXPECT_FALSE(base == changed);
     }
 }
 

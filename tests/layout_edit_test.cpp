@@ -68,6 +68,16 @@ TEST(LayoutWriterTest, EveryExampleAndRandomLayoutsReadBackTheSame) {
                                     uniform(0.1, 50),
                                     k % 2 ? 0.0 : uniform(-720, 720)});
         }
+        for (int k = int(random() % 4); k > 0; --k) {
+            layout.zones.push_back({{uniform(-60, 60), uniform(-60, 60)},
+                                    uniform(1e-6, 50),
+                                    uniform(0.1, 50),
+                                    k % 2 ? 0.0 : uniform(-720, 720),
+                                    int32_t(random() % 255) + 1});
+        }
+        if (n % 4 == 3) layout.planning.inflation = uniform(0.0, 100.0);
+        if (n % 3 == 1) layout.planning.inflationCost = int32_t(random() % 254) + 1;
+        layout.planning.costField = n % 6 == 5;
         EXPECT_TRUE(readBack(layoutToml(layout)) == layout) << layoutToml(layout);
     }
 }
@@ -103,6 +113,54 @@ TEST(LayoutWriterTest, ThePlanningOptionsOfAFileReadBackAsItHadThem) {
         }
         EXPECT_TRUE(again == read) << written;
     }
+}
+
+// The cost keys and the zones survive a save too, each as the file had it; a layout that has
+// none of them is written as before they existed, byte for byte.
+TEST(LayoutWriterTest, ZonesAndTheCostKeysReadBackAsTheFileHadThem) {
+    const struct {
+        const char* tail;
+        double inflation;
+        int32_t inflationCost;
+        bool costField;
+        std::vector<LayoutZone> zones;
+    } cases[] = {
+        {"[planning]\ninflation = 6\ninflation_cost = 35\n", 6.0, 35, false, {}},
+        {"[planning]\ninflation = 0.5\n", 0.5, PlanningOptions::kDefaultInflationCost, false, {}},
+        {"[planning]\nfield = \"cost\"\n", 0.0, PlanningOptions::kDefaultInflationCost, true, {}},
+        {"[planning]\nfield = \"steps\"\n", 0.0, PlanningOptions::kDefaultInflationCost, false, {}},
+        {"[[zone]]\ncentre = [5, -5]\nsize = [10, 6]\nturn = 30\ncost = 5\n"
+         "[[zone]]\ncentre = [-1.5, 2]\nsize = [3, 4]\ncost = 255\n",
+         0.0,
+         PlanningOptions::kDefaultInflationCost,
+         false,
+         {{{5.0, -5.0}, 10.0, 6.0, 30.0, 5}, {{-1.5, 2.0}, 3.0, 4.0, 0.0, 255}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        const std::string file = "# mine\nstart = [1, 1]\ngoal = [5, 5]\n\n" + std::string(c.tail);
+        const Layout read = readBack(file);
+        const std::string written = layoutToml(read, file);
+        const Layout again = readBack(written);
+        for (const Layout* l : {&read, &again}) {
+            EXPECT_EQ(l->planning.inflation, c.inflation) << written;
+            EXPECT_EQ(l->planning.inflationCost, c.inflationCost) << written;
+            EXPECT_EQ(l->planning.costField, c.costField) << written;
+            ASSERT_EQ(l->zones.size(), c.zones.size()) << written;
+            for (size_t k = 0; k < c.zones.size(); ++k) {
+                EXPECT_TRUE(l->zones[k] == c.zones[k]) << "zone " << k << "\n" << written;
+            }
+        }
+        EXPECT_TRUE(again == read) << written;
+    }
+
+    Layout plain = demoLayout();
+    plain.planning.clearByBallRadius();
+    plain.planning.neighbours = 8;
+    EXPECT_EQ(layoutToml(plain, "# the demo\n"),
+              "# the demo\n\nstart = [-12.5, -12.5]\ngoal = [7.5, 7.5]\n\n[planning]\n"
+              "clearance = true\nneighbours = 8\n\n[[wall]]\ncentre = [-2.5, -2.5]\n"
+              "size = [25, 5]\n\n[[wall]]\ncentre = [12.5, 2.5]\nsize = [25, 5]\nturn = 90\n");
 }
 
 TEST(EditHistoryTest, ADragIsOneStepAndUndoingEverythingGivesTheStartBack) {

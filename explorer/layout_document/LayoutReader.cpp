@@ -120,6 +120,17 @@ FloorPoint floorPoint(const toml::table& root, const char* name, const Layout& l
     return p;
 }
 
+// A whole number from `low` to `high`; `why` follows the range in the message.
+int32_t wholeNumber(const toml::node& node, const std::string& name, int32_t low, int32_t high,
+                    const char* why = "") {
+    const std::string wanted = name + " must be a whole number from " + std::to_string(low) +
+                               " to " + std::to_string(high) + why;
+    const std::optional<int64_t> n = node.value_exact<int64_t>();
+    if (!n) refuse(node.source(), wanted + ", found " + kindOf(node));
+    if (*n < low || *n > high) refuse(node.source(), wanted + ", found " + std::to_string(*n));
+    return int32_t(*n);
+}
+
 void readGrid(const toml::node& node, Layout& layout) {
     const toml::table* grid = node.as_table();
     if (!grid) {
@@ -156,11 +167,13 @@ void readPlanning(const toml::node& node, Layout& layout) {
     const toml::table* planning = node.as_table();
     if (!planning) {
         refuse(node.source(),
-               std::string("planning must be a table [planning] of clearance and neighbours, "
-                           "found ") +
+               std::string("planning must be a table [planning] of clearance, neighbours, "
+                           "inflation, inflation_cost and field, found ") +
                    kindOf(node));
     }
-    onlyKnownKeys(*planning, "[planning]", {"clearance", "neighbours"}, "clearance or neighbours");
+    onlyKnownKeys(*planning, "[planning]",
+                  {"clearance", "neighbours", "inflation", "inflation_cost", "field"},
+                  "clearance, neighbours, inflation, inflation_cost or field");
     PlanningOptions& options = layout.planning;
     if (const toml::node* clearance = planning->get("clearance")) {
         const std::string wanted =
@@ -192,6 +205,30 @@ void readPlanning(const toml::node& node, Layout& layout) {
         }
         options.neighbours = int32_t(*n);
     }
+    if (const toml::node* inflation = planning->get("inflation")) {
+        const std::string range =
+            "a number of world units from 0 to " + writtenNumber(Layout::kMaxCellSize);
+        const double v = number(*inflation, "planning.inflation", range.c_str());
+        if (!(v >= 0.0 && v <= Layout::kMaxCellSize)) {
+            refuse(inflation->source(),
+                   "planning.inflation must be " + range + ", found " + writtenNumber(v));
+        }
+        options.inflation = v;
+    }
+    if (const toml::node* cost = planning->get("inflation_cost")) {
+        options.inflationCost =
+            wholeNumber(*cost, "planning.inflation_cost", PlanningOptions::kMinInflationCost,
+                        PlanningOptions::kMaxInflationCost, " (added to a cost of at most 255)");
+    }
+    if (const toml::node* field = planning->get("field")) {
+        const std::string wanted = "planning.field must be \"steps\" or \"cost\"";
+        const std::optional<std::string> name = field->value_exact<std::string>();
+        if (!name) refuse(field->source(), wanted + ", found " + kindOf(*field));
+        if (*name != "steps" && *name != "cost") {
+            refuse(field->source(), wanted + ", found \"" + *name + '"');
+        }
+        options.costField = *name == "cost";
+    }
 }
 
 LayoutWall readWall(const toml::node& node) {
@@ -221,9 +258,43 @@ LayoutWall readWall(const toml::node& node) {
     return wall;
 }
 
+LayoutZone readZone(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (!table) {
+        refuse(node.source(),
+               std::string("each zone must be a [[zone]] table, found ") + kindOf(node));
+    }
+    onlyKnownKeys(*table, "[[zone]]", {"centre", "size", "turn", "cost"},
+                  "centre, size, turn or cost");
+    LayoutZone zone;
+    const toml::node* centre = table->get("centre");
+    const toml::node* size = table->get("size");
+    const toml::node* cost = table->get("cost");
+    if (!centre) refuse(headerOf(*table), "the zone has no centre; expected centre = [x, z]");
+    if (!size) {
+        refuse(headerOf(*table), "the zone has no size; expected size = [along x, along z]");
+    }
+    if (!cost) {
+        refuse(headerOf(*table),
+               "the zone has no cost; expected cost = a whole number from 1 to 255");
+    }
+    pair(*centre, "zone.centre", "[x, z]", zone.centre.x, zone.centre.z);
+    pair(*size, "zone.size", "[along x, along z]", zone.lengthX, zone.lengthZ);
+    if (!(zone.lengthX > 0.0 && zone.lengthZ > 0.0)) {
+        refuse(size->source(), "zone.size must be above 0 along x and z, found [" +
+                                   writtenNumber(zone.lengthX) + ", " +
+                                   writtenNumber(zone.lengthZ) + "]");
+    }
+    if (const toml::node* turn = table->get("turn")) {
+        zone.turnDegrees = number(*turn, "zone.turn", "a number of degrees");
+    }
+    zone.cost = wholeNumber(*cost, "zone.cost", LayoutZone::kMinCost, LayoutZone::kMaxCost);
+    return zone;
+}
+
 Layout readRoot(const toml::table& root) {
-    onlyKnownKeys(root, "the layout", {"start", "goal", "grid", "planning", "wall"},
-                  "start, goal, [grid], [planning] or [[wall]]");
+    onlyKnownKeys(root, "the layout", {"start", "goal", "grid", "planning", "wall", "zone"},
+                  "start, goal, [grid], [planning], [[wall]] or [[zone]]");
     Layout layout;
     // The grid first: it sets the floor that start and goal must lie on.
     if (const toml::node* grid = root.get("grid")) readGrid(*grid, layout);
@@ -237,6 +308,14 @@ Layout readRoot(const toml::table& root) {
                    std::string("wall must be [[wall]] tables, found ") + kindOf(*walls));
         }
         for (const toml::node& wall : *list) layout.walls.push_back(readWall(wall));
+    }
+    if (const toml::node* zones = root.get("zone")) {
+        const toml::array* list = zones->as_array();
+        if (!list) {
+            refuse(zones->source(),
+                   std::string("zone must be [[zone]] tables, found ") + kindOf(*zones));
+        }
+        for (const toml::node& zone : *list) layout.zones.push_back(readZone(zone));
     }
     return layout;
 }

@@ -51,11 +51,24 @@ std::string layoutToml(const Layout& layout, std::string_view previous) {
         if (p.neighbours != defaults.planning.neighbours) {
             out << "neighbours = " << p.neighbours << '\n';
         }
+        if (p.inflation != defaults.planning.inflation) {
+            out << "inflation = " << writtenNumber(p.inflation) << '\n';
+        }
+        if (p.inflationCost != defaults.planning.inflationCost) {
+            out << "inflation_cost = " << p.inflationCost << '\n';
+        }
+        if (p.costField) out << "field = \"cost\"\n";
     }
     for (const LayoutWall& wall : layout.walls) {
         out << "\n[[wall]]\ncentre = " << pair(wall.centre.x, wall.centre.z)
             << "\nsize = " << pair(wall.lengthX, wall.lengthZ) << '\n';
         if (wall.turnDegrees != 0.0) out << "turn = " << writtenNumber(wall.turnDegrees) << '\n';
+    }
+    for (const LayoutZone& zone : layout.zones) {
+        out << "\n[[zone]]\ncentre = " << pair(zone.centre.x, zone.centre.z)
+            << "\nsize = " << pair(zone.lengthX, zone.lengthZ) << '\n';
+        if (zone.turnDegrees != 0.0) out << "turn = " << writtenNumber(zone.turnDegrees) << '\n';
+        out << "cost = " << zone.cost << '\n';
     }
     return out.str();
 }

@@ -20,6 +20,7 @@ EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 
 VALID_HEAD = "start = [0, 0]\ngoal = [5, 5]\n"
 WALL_HEAD = VALID_HEAD + "[[wall]]\ncentre = [0, 0]\n"
+ZONE_HEAD = VALID_HEAD + "[[zone]]\ncentre = [0, 0]\nsize = [5, 5]\n"
 
 # Each bad layout: a name, the file's bytes (None: no such file; a folder: "DIR"), and the one
 # line expected on stderr, where {f} stands for the file's path. Where the TOML parser refuses
@@ -107,13 +108,35 @@ BAD_LAYOUTS = [
      "{f}:4:13: planning.clearance must be true (the ball's radius), false or a number of world "
      "units from 0 to 100, found -1"),
     ("an unknown planning key", (VALID_HEAD + "[planning]\ndiagonal = true\n").encode(),
-     '{f}:4:1: unknown key "diagonal" in [planning]; expected clearance or neighbours'),
+     '{f}:4:1: unknown key "diagonal" in [planning]; expected clearance, neighbours, inflation, '
+     'inflation_cost or field'),
     ("an unknown top-level key", b"strat = [0, 0]\ngoal = [5, 5]\n",
-     '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid], [planning] or [[wall]]'),
+     '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid], [planning], [[wall]] '
+     'or [[zone]]'),
     ("an unknown wall key", (VALID_HEAD + "[[wall]]\ncenter = [0, 0]\nsize = [5, 5]\n").encode(),
      '{f}:4:1: unknown key "center" in [[wall]]; expected centre, size or turn'),
     ("an unknown grid key", (VALID_HEAD + "[grid]\ncell = 4\n").encode(),
      '{f}:4:1: unknown key "cell" in [grid]; expected cells or cell_size'),
+    ("a zone cost of 0", (ZONE_HEAD + "cost = 0\n").encode(),
+     "{f}:6:8: zone.cost must be a whole number from 1 to 255, found 0"),
+    ("a zone cost above 255", (ZONE_HEAD + "cost = 256\n").encode(),
+     "{f}:6:8: zone.cost must be a whole number from 1 to 255, found 256"),
+    ("a zone cost with a fraction", (ZONE_HEAD + "cost = 2.5\n").encode(),
+     "{f}:6:8: zone.cost must be a whole number from 1 to 255, found a decimal number"),
+    ("a zone without a cost", ZONE_HEAD.encode(),
+     "{f}:3:1: the zone has no cost; expected cost = a whole number from 1 to 255"),
+    ("an unknown zone key", (ZONE_HEAD + "cost = 5\nweight = 2\n").encode(),
+     '{f}:7:1: unknown key "weight" in [[zone]]; expected centre, size, turn or cost'),
+    ("a negative inflation", (VALID_HEAD + "[planning]\ninflation = -1\n").encode(),
+     "{f}:4:13: planning.inflation must be a number of world units from 0 to 100, found -1"),
+    ("an inflation that is a string", (VALID_HEAD + '[planning]\ninflation = "wide"\n').encode(),
+     "{f}:4:13: planning.inflation must be a number of world units from 0 to 100, "
+     "found a string"),
+    ("an inflation cost of 255", (VALID_HEAD + "[planning]\ninflation_cost = 255\n").encode(),
+     "{f}:4:18: planning.inflation_cost must be a whole number from 1 to 254 (added to a cost "
+     "of at most 255), found 255"),
+    ("a field of neither kind", (VALID_HEAD + '[planning]\nfield = "fast"\n').encode(),
+     '{f}:4:9: planning.field must be "steps" or "cost", found "fast"'),
 ]
 
 REPORT = re.compile(
