@@ -41,19 +41,44 @@ std::optional<CellIndex> firstNearerDiagonal(ConstGridView grid, int32_t d, Cell
     return std::nullopt;
 }
 
+// Of the neighbours in the order above, the first with the least value below d: where a value
+// below d can be one of many, the steepest step down the field.
+std::optional<CellIndex> leastNeighbour(ConstGridView grid, int32_t d, CellIndex c,
+                                        int32_t neighbours) {
+    static const CellIndex kSteps[8] = {{0, -1},  {0, 1},  {-1, 0}, {1, 0},
+                                        {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    std::optional<CellIndex> best;
+    int32_t least = d;
+    for (int k = 0; k < (neighbours == 8 ? 8 : 4); ++k) {
+        const CellIndex n{c.i + kSteps[k].i, c.j + kSteps[k].j};
+        if (!grid.isFree(n.i, n.j)) continue;
+        const int32_t v = grid.at(n.i, n.j).distance;
+        if (v < 0 || v >= least) continue;
+        if (k >= 4 && !(grid.isFree(n.i, c.j) && grid.isFree(c.i, n.j))) continue;
+        best = n;
+        least = v;
+    }
+    return best;
+}
+
 }  // namespace
 
 void descendStep(fk_Model& ball, double radius, ColliderSpan walls, ConstGridView grid,
-                 int32_t neighbours) {
+                 int32_t neighbours, bool leastCost) {
     const CellIndex c = grid.geometry().cellAt(ball.getPosition());
     if (!grid.contains(c.i, c.j)) return;
     const int32_t d = grid.at(c.i, c.j).distance;
     if (d == -1) return;
 
-    // A neighbour along z wins over one along x.
-    std::optional<CellIndex> choice = firstNearer(grid, d, {c.i, c.j - 1}, {c.i, c.j + 1});
-    if (!choice) choice = firstNearer(grid, d, {c.i - 1, c.j}, {c.i + 1, c.j});
-    if (!choice && neighbours == 8) choice = firstNearerDiagonal(grid, d, c);
+    std::optional<CellIndex> choice;
+    if (leastCost) {
+        choice = leastNeighbour(grid, d, c, neighbours);
+    } else {
+        // A neighbour along z wins over one along x.
+        choice = firstNearer(grid, d, {c.i, c.j - 1}, {c.i, c.j + 1});
+        if (!choice) choice = firstNearer(grid, d, {c.i - 1, c.j}, {c.i + 1, c.j});
+        if (!choice && neighbours == 8) choice = firstNearerDiagonal(grid, d, c);
+    }
     if (!choice) return;  // always so in the goal cell
     seekStep(ball, radius, walls, grid.geometry().cellCenter(choice->i, choice->j));
 }
@@ -68,5 +93,6 @@ void seekGoalStep(fk_Model& ball, const MotionSurroundings& around) {
 }
 
 void descendMapStep(fk_Model& ball, const MotionSurroundings& around) {
-    descendStep(ball, around.radius, around.walls, around.grid, around.neighbours);
+    descendStep(ball, around.radius, around.walls, around.grid, around.neighbours,
+                around.leastCost);
 }

@@ -15,9 +15,10 @@ void seekStep(fk_Model& ball, double radius, ColliderSpan walls, const fk_Vector
 // Heads for the neighbouring cell with a smaller distance, preferring a neighbour along z,
 // then along x, then (with 8 neighbours) a diagonal one whose two edge neighbours beside the
 // step are free; does nothing off the grid, on a blocked or unreached cell, or in the goal
-// cell.
+// cell. On a least-cost field (leastCost) it heads for the neighbour with the least value
+// below its cell's instead, ties going to the first in the same order.
 void descendStep(fk_Model& ball, double radius, ColliderSpan walls, ConstGridView grid,
-                 int32_t neighbours = 4);
+                 int32_t neighbours = 4, bool leastCost = false);
 
 // True when p lies in the grid's goal cell (distance 0), where the descent stops.
 bool inGoalCell(ConstGridView grid, const fk_Vector& p);
@@ -30,6 +31,7 @@ struct MotionSurroundings {
     ConstGridView grid;
     fk_Vector goal;
     int32_t neighbours = 4;  // that the map was planned with: 4 or 8
+    bool leastCost = false;  // the map is a least-cost field rather than step counts
 };
 
 // The moving modes' passes, as the mode table holds them.

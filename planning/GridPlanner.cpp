@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "planning/FloorBox.h"
 
 namespace {
 
@@ -31,9 +34,10 @@ IndexRange cellsCovering(const GridGeometry& grid, double low, double high) {
 
 }  // namespace
 
-void GridPlanner::clearField(int32_t n) {
+void GridPlanner::clearField(int32_t n, int32_t unreached) {
     stride_ = n + 2;
-    field_.assign(size_t(stride_) * size_t(stride_), -1);
+    unreached_ = unreached;
+    field_.assign(size_t(stride_) * size_t(stride_), unreached);
     for (int32_t k = 0; k < stride_; ++k) {
         field_[k] = field_[size_t(stride_ - 1) * stride_ + k] = kBlocked;
         field_[size_t(k) * stride_] = field_[size_t(k) * stride_ + stride_ - 1] = kBlocked;
@@ -81,7 +85,7 @@ void GridPlanner::markBand(const GridGeometry& grid, OrientedBox& wall, double c
         const IndexRange js = cellsCovering(grid, low, high);
         int32_t* column = &field_[size_t(i + 1) * stride_ + 1];
         for (int32_t j = js.first; j <= js.last; ++j) {
-            if (column[j] != -1) continue;  // a wall's own, or already in the band
+            if (column[j] != unreached_) continue;  // a wall's own, or already in the band
             const fk_Vector p = grid.cellCenter(i, j);
             // The balls' own cells stay free, as in planDistances.
             if (p == start || p == goal) continue;
@@ -153,21 +157,143 @@ void GridPlanner::copyOut(GridView grid) const {
             out->blocked = blocked;
             out->inClearance = band;
             out->distance = blocked ? -1 : column[j];
+            out->cost = 1;
+            out->zoneCost = 0;
+        }
+    }
+}
+
+void GridPlanner::markZone(const GridGeometry& grid, const LayoutZone& zone) {
+    const FloorBox box(zone);
+    double left = box.corners()[0].x, right = left;
+    for (const FloorPoint& corner : box.corners()) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+    }
+    const double pad = boundsPad(zone.centre.x, right - left);
+    const IndexRange is = cellsCovering(grid, left - pad, right + pad);
+    const uint8_t cost = uint8_t(zone.cost);
+    for (int32_t i = is.first; i <= is.last; ++i) {
+        const double x = grid.cellCenter(i, 0).x;
+        double low, high;
+        if (!box.spanAlongZ(x, &low, &high)) continue;
+        const IndexRange js = cellsCovering(grid, low, high);
+        const size_t column = size_t(i + 1) * stride_ + 1;
+        for (int32_t j = js.first; j <= js.last; ++j) {
+            if (!box.holds(x, grid.cellCenter(i, j).z)) continue;
+            zoneCost_[column + j] = std::max(zoneCost_[column + j], cost);
+            cost_[column + j] = std::max(cost_[column + j], cost);
+        }
+    }
+}
+
+void GridPlanner::markNearness(const GridGeometry& grid, OrientedBox& wall, double reach) {
+    const int32_t n = grid.cellsPerSide;
+    IndexRange is{0, n - 1};
+    fk_Vector centre, half;
+    if (wall.worldBounds(&centre, &half)) {
+        const double pad = reach + boundsPad(centre.x, half.x + reach);
+        is = cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
+    }
+    for (int32_t i = is.first; i <= is.last; ++i) {
+        double low, high;
+        if (!wall.spanAlongZ(grid.cellCenter(i, 0).x, 0.0, reach, &low, &high)) continue;
+        const IndexRange js = cellsCovering(grid, low, high);
+        const size_t column = size_t(i + 1) * stride_ + 1;
+        for (int32_t j = js.first; j <= js.last; ++j) {
+            if (field_[column + j] < 0) continue;  // blocked: free cells hold 0 or unreached_
+            const float d2 = float(wall.offsetTo(grid.cellCenter(i, j)).dist2());
+            if (d2 < nearest2_[column + j]) nearest2_[column + j] = d2;
+        }
+    }
+}
+
+void GridPlanner::addInflation(const PlanningOptions& options) {
+    // extra = round(inflationCost · e^(−3·d / inflation)) for 0 ≤ d ≤ inflation, d the
+    // distance past the clearance's edge (docs/layout-format.md).
+    const double falloff = 3.0 / options.inflation;
+    for (size_t k = 0; k < nearest2_.size(); ++k) {
+        if (!(nearest2_[k] < std::numeric_limits<float>::infinity())) continue;
+        const double d = std::max(0.0, std::sqrt(double(nearest2_[k])) - options.clearance);
+        if (d > options.inflation) continue;
+        const int32_t extra =
+            int32_t(std::floor(options.inflationCost * std::exp(-falloff * d) + 0.5));
+        cost_[k] = uint8_t(std::min(255, std::max<int32_t>(zoneCost_[k], 1) + extra));
+    }
+}
+
+void GridPlanner::propagateCosts(int32_t seed, int32_t neighbours) {
+    const int32_t edges[4] = {-stride_, stride_, -1, 1};  // as the demo: -i, +i, -j, +j
+    int32_t* const field = field_.data();
+    const uint8_t* const cost = cost_.data();
+    buckets_.reset(255 * (neighbours == 8 ? kDiagonalStep : kEdgeStep));
+    buckets_.push(0, seed);
+    int32_t key, c;
+    while (buckets_.pop(&key, &c)) {
+        if (field[c] != key) continue;  // queued again since with a lower value
+        for (const int32_t step : edges) {
+            const int32_t next = c + step;
+            // Blocked cells and the border hold negative values: never more than a cost.
+            const int32_t value = key + kEdgeStep * cost[next];
+            if (value < field[next]) {
+                field[next] = value;
+                buckets_.push(value, next);
+            }
+        }
+        if (neighbours != 8) continue;
+        // A diagonal step only where both edge neighbours beside it are free, as the
+        // breadth-first pass: free cells hold a value or unreached_, both at least 0.
+        for (const int32_t di : {-stride_, stride_}) {
+            if (field[c + di] < 0) continue;
+            for (const int32_t dj : {-1, 1}) {
+                const int32_t next = c + di + dj;
+                if (field[c + dj] < 0) continue;
+                const int32_t value = key + kDiagonalStep * cost[next];
+                if (value < field[next]) {
+                    field[next] = value;
+                    buckets_.push(value, next);
+                }
+            }
+        }
+    }
+}
+
+void GridPlanner::copyOutCosts(GridView grid) const {
+    const int32_t n = grid.size();
+    GridCell* out = grid.cells();
+    for (int32_t i = 0; i < n; ++i) {
+        const size_t column = size_t(i + 1) * stride_ + 1;
+        for (int32_t j = 0; j < n; ++j, ++out) {
+            const int32_t v = field_[column + j];
+            const bool band = v == kBand;
+            const bool blocked = band || v == kBlocked;
+            out->blocked = blocked;
+            out->inClearance = band;
+            out->distance = blocked || v == unreached_ ? -1 : v;
+            out->cost = cost_[column + j];
+            out->zoneCost = zoneCost_[column + j];
         }
     }
 }
 
 std::optional<CellIndex> GridPlanner::plan(GridView grid, ColliderSpan walls,
                                            const fk_Vector& start, const fk_Vector& goal,
-                                           const PlanningOptions& options) {
+                                           const PlanningOptions& options,
+                                           const std::vector<LayoutZone>& zones) {
     const GridGeometry& geometry = grid.geometry();
-    clearField(geometry.cellsPerSide);
+    const bool costs = plansCosts(options, zones.size());
+    clearField(geometry.cellsPerSide, costs ? std::numeric_limits<int32_t>::max() : -1);
     for (OrientedBox& wall : walls) markWall(geometry, wall);
     // After every wall's own cells: a cell inside one wall and near another is the wall's.
     if (options.clearance > 0.0) {
         for (OrientedBox& wall : walls) markBand(geometry, wall, options.clearance, start, goal);
     }
     const std::optional<CellIndex> goalCell = markGoal(geometry, start, goal);
+    if (costs) {
+        planCosts(geometry, walls, goalCell, options, zones);
+        copyOutCosts(grid);
+        return goalCell;
+    }
     if (goalCell) {
         // Each free cell enters the queue at most once.
         queue_.resize(size_t(geometry.cellCount()));
@@ -175,4 +301,23 @@ std::optional<CellIndex> GridPlanner::plan(GridView grid, ColliderSpan walls,
     }
     copyOut(grid);
     return goalCell;
+}
+
+void GridPlanner::planCosts(const GridGeometry& geometry, ColliderSpan walls,
+                            std::optional<CellIndex> goalCell, const PlanningOptions& options,
+                            const std::vector<LayoutZone>& zones) {
+    const size_t cells = field_.size();
+    cost_.assign(cells, 1);
+    zoneCost_.assign(cells, 0);
+    for (const LayoutZone& zone : zones) markZone(geometry, zone);
+    if (options.inflation > 0.0) {
+        nearest2_.assign(cells, std::numeric_limits<float>::infinity());
+        for (OrientedBox& wall : walls) {
+            markNearness(geometry, wall, options.clearance + options.inflation);
+        }
+        addInflation(options);
+    }
+    if (goalCell) {
+        propagateCosts((goalCell->i + 1) * stride_ + goalCell->j + 1, options.neighbours);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,12 @@ struct PlanningOptions {
     bool costField = false;
 };
 
+// Whether a grid planned with these options and this many zones is a least-cost field
+// (docs/layout-format.md) rather than step counts: with a zone, with inflation, or when asked.
+inline bool plansCosts(const PlanningOptions& options, size_t zoneCount) {
+    return zoneCount > 0 || options.inflation > 0.0 || options.costField;
+}
+
 // What a world is made of: where the balls stand, the walls, and the grid laid over the floor.
 // The ball's radius, the walls' height and the step length are the same in every world. The
 // demo's own layout is demoLayout(); users write theirs in TOML (docs/layout-format.md).
@@ -86,9 +93,7 @@ struct Layout {
     double halfFloor() const { return cells * cellSize / 2.0; }
     // True when the grid is planned as a least-cost field rather than by step counts: with a
     // zone, with inflation, or when the layout asks for it.
-    bool plansCosts() const {
-        return !zones.empty() || planning.inflation > 0.0 || planning.costField;
-    }
+    bool plansCosts() const { return ::plansCosts(planning, zones.size()); }
 };
 
 bool operator==(const FloorPoint& a, const FloorPoint& b);

@@ -19,7 +19,7 @@ uint32_t planField(PlannedLayout& t, World& world) {
     GridPlanner planner;
     const uint32_t t0 = timer.timeGetTime();
     planner.plan(grid, world.wallColliders(), geometry.centreOfCellAt(t.start),
-                 geometry.centreOfCellAt(t.goal), t.planning);
+                 geometry.centreOfCellAt(t.goal), t.planning, t.zones);
     return timer.timeGetTime() - t0;
 }
 

@@ -19,8 +19,12 @@ struct PlannedLayout {
     fk_Vector start, goal;
     double ballRadius = 0.0;
     PlanningOptions planning;       // how map was planned
+    std::vector<LayoutZone> zones;  // the layout's cost zones
     std::vector<RecordedRun> runs;  // one per moving mode, in the mode table's order; empty
                                     // until recorded
+
+    // Whether map is a least-cost field rather than step counts.
+    bool plansCosts() const { return ::plansCosts(planning, zones.size()); }
 
     // The run of a moving mode; it must have been recorded.
     const RecordedRun& run(MotionMode mode) const;

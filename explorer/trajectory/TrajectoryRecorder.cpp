@@ -42,11 +42,12 @@ PlannedLayout describeWorld(const World& world) {
     t.goal = world.goalBall.getPosition();
     t.ballRadius = World::kBallRadius;
     t.planning = world.layout().planning;
+    t.zones = world.layout().zones;
     return t;
 }
 
 MotionSurroundings surroundingsOf(const PlannedLayout& t, ColliderSpan walls) {
-    return {t.ballRadius, walls, t.map.view(), t.goal, t.planning.neighbours};
+    return {t.ballRadius, walls, t.map.view(), t.goal, t.planning.neighbours, t.plansCosts()};
 }
 
 CellIndex goalCellOf(const PlannedLayout& t) {

@@ -1,0 +1,230 @@
+// Cost zones, inflation and the least-cost field: the cells' costs and values on small maps
+// checked by hand, the planner's field against a textbook heap search on random layouts, and
+// the descent that follows it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "explorer/layout_document/LayoutReader.h"
+#include "explorer/plan_report/LayoutPlan.h"
+#include "kit/fk_Material.h"
+#include "planning/DistanceMap.h"
+#include "planning/FloorBox.h"
+#include "planning/GridPlanner.h"
+#include "tests/FileText.h"
+#include "tests/HeapDijkstra.h"
+#include "world/DemoScene.h"
+
+namespace {
+
+// A layout planned by the tools' planner with each ball on its cell's centre, as
+// layout_explorer plans it.
+struct Planned {
+    explicit Planned(const Layout& l) : layout(l), world(layout), grid(world.geometry()) {
+        world.build(scene);
+        const GridGeometry g = world.geometry();
+        goal = planner.plan(
+            grid.view(), world.wallColliders(), g.centreOfCellAt(world.startBall.getPosition()),
+            g.centreOfCellAt(world.goalBall.getPosition()), layout.planning, layout.zones);
+    }
+    // Row by row (j), each cell's cost or value.
+    std::string costs() const {
+        std::ostringstream out;
+        for (int32_t j = 0; j < grid.view().size(); ++j) {
+            for (int32_t i = 0; i < grid.view().size(); ++i) {
+                const GridCell& c = grid.view().at(i, j);
+                out << (c.blocked ? std::string("*") : std::to_string(int(c.cost))) << ' ';
+            }
+            out << '\n';
+        }
+        return out.str();
+    }
+    std::string values() const {
+        std::ostringstream out;
+        for (int32_t j = 0; j < grid.view().size(); ++j) {
+            for (int32_t i = 0; i < grid.view().size(); ++i) {
+                out << grid.view().at(i, j).distance << ' ';
+            }
+            out << '\n';
+        }
+        return out.str();
+    }
+
+    Layout layout;
+    fk_Scene scene;
+    World world;
+    SizedGrid grid;
+    GridPlanner planner;
+    std::optional<CellIndex> goal;
+};
+
+Layout parsed(const std::string& text) {
+    Layout layout;
+    LayoutError error;
+    EXPECT_TRUE(parseLayout(text, "test.toml", layout, error)) << error.text();
+    return layout;
+}
+
+// Small maps whose costs and values were worked out by hand. Unit cells: on 3 cells the
+// centres are at -1, 0 and 1; on 5 cells at -2 to 2.
+TEST(CostFieldTest, SmallMapsHoldTheCostsAndValuesWorkedOutByHand) {
+    const std::string three = "start = [-1, -1]\ngoal = [0, 0]\n[grid]\ncells = 3\ncell_size = 1\n";
+    const std::string five = "start = [2, -2]\ngoal = [2, 2]\n[grid]\ncells = 5\ncell_size = 1\n";
+    // A wall over column 0 (face at x = -1.5): centres 0.5, 1.5, 2.5 and 3.5 from it.
+    const std::string wall = "[[wall]]\ncentre = [-2, 0]\nsize = [1, 5]\n";
+    const struct {
+        const char* name;
+        std::string layout;
+        const char* costs;
+        const char* values;  // empty: not checked
+    } maps[] = {
+        // Edge steps cost 5 × the entered cell's cost: column 0 costs 3.
+        {"a zone over a column, four neighbours",
+         three + "[[zone]]\ncentre = [-1, 0]\nsize = [1, 3]\ncost = 3\n",
+         "3 1 1 \n3 1 1 \n3 1 1 \n", "20 5 10 \n15 0 5 \n20 5 10 \n"},
+        // Diagonal steps cost 7 × the cost: (2, 0) is 7 straight from the goal, (0, 0) is
+        // cheaper round by (1, 0) (5 + 15) than straight (21).
+        {"the same zone, eight neighbours",
+         three +
+             "[planning]\nneighbours = 8\n[[zone]]\ncentre = [-1, 0]\nsize = [1, 3]\ncost = 3\n",
+         "3 1 1 \n3 1 1 \n3 1 1 \n", "20 5 7 \n15 0 5 \n20 5 7 \n"},
+        // Overlapping zones: the highest cost; a centre on a zone's edge is in it.
+        {"overlapping zones",
+         three + "[[zone]]\ncentre = [0, 0]\nsize = [3, 1]\ncost = 4\n"
+                 "[[zone]]\ncentre = [1, 0.5]\nsize = [1, 1]\ncost = 9\n",
+         "1 1 1 \n4 4 9 \n1 1 9 \n", ""},
+        // A zone never frees a wall's cell.
+        {"a zone over a wall",
+         three + "[[wall]]\ncentre = [1, 1]\nsize = [1, 1]\n"
+                 "[[zone]]\ncentre = [0, 0]\nsize = [3, 3]\ncost = 2\n",
+         "2 2 2 \n2 2 2 \n2 2 * \n", ""},
+        // round(20 · e^(−3d/3)) at d = 0.5, 1.5, 2.5: 12, 4, 2; at 3.5, past the inflation, 0.
+        {"inflation beside a wall", five + "[planning]\ninflation = 3\n" + wall,
+         "* 13 5 3 1 \n* 13 5 3 1 \n* 13 5 3 1 \n* 13 5 3 1 \n* 13 5 3 1 \n", ""},
+        // With a clearance of 1, d counts from the band's edge: 0.5, 1.5, 2.5 one cell on.
+        {"inflation past a clearance", five + "[planning]\nclearance = 1\ninflation = 3\n" + wall,
+         "* * 13 5 3 \n* * 13 5 3 \n* * 13 5 3 \n* * 13 5 3 \n* * 13 5 3 \n", ""},
+        // Added to a zone's cost, and capped at 255: 110 + round(254 · e^−0.5) = 110 + 154,
+        // 7 + round(254 · e^−1.5) = 7 + 57, 1 + round(254 · e^−2.5) = 1 + 21.
+        {"inflation on zones",
+         five + "[planning]\ninflation = 3\ninflation_cost = 254\n" + wall +
+             "[[zone]]\ncentre = [-1, 0]\nsize = [1, 5]\ncost = 110\n"
+             "[[zone]]\ncentre = [0, 0]\nsize = [1, 5]\ncost = 7\n",
+         "* 255 64 22 1 \n* 255 64 22 1 \n* 255 64 22 1 \n* 255 64 22 1 \n* 255 64 22 1 \n", ""},
+        // field = "cost" with no zone: every step costs 5, so the values are 5 × the steps.
+        {"field = cost alone", three + "[planning]\nfield = \"cost\"\n", "1 1 1 \n1 1 1 \n1 1 1 \n",
+         "10 5 10 \n5 0 5 \n10 5 10 \n"},
+    };
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.name);
+        Planned p(parsed(m.layout));
+        EXPECT_EQ(p.costs(), m.costs);
+        if (*m.values) {
+            EXPECT_EQ(p.values(), m.values);
+        }
+    }
+}
+
+// A zone and a wall of the same numbers cover the same cell centres, turned or not: the zone
+// turns the way the world turns a wall.
+TEST(CostFieldTest, AZoneCoversTheCellsOfTheWallItMatches) {
+    std::mt19937 random(26);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    for (int n = 0; n < 40; ++n) {
+        Layout l;
+        l.cells = 48;
+        l.cellSize = 1.0;
+        l.start = {-23.5, -23.5};
+        l.goal = {23.5, 23.5};
+        const LayoutWall w{{uniform(-15, 15), uniform(-15, 15)},
+                           uniform(1, 30),
+                           uniform(1, 10),
+                           n % 4 == 0 ? 90.0 * (n % 8 == 0 ? 1 : 3) : uniform(-360, 360)};
+        l.walls = {w};
+        l.zones = {{w.centre, w.lengthX, w.lengthZ, w.turnDegrees, 9}};
+        SCOPED_TRACE(n);
+        const Planned p(l);
+        int32_t differing = 0, blocked = 0;
+        for (int32_t k = 0; k < 48 * 48; ++k) {
+            const GridCell& c = p.grid.view().cells()[k];
+            blocked += c.blocked;
+            differing += c.blocked != (c.zoneCost == 9);
+        }
+        EXPECT_GT(blocked, 0);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+Layout randomCostLayout(unsigned seed) {
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    Layout l;
+    l.cells = 96;
+    l.cellSize = seed % 3 == 0 ? 0.7 : 1.0;
+    const double half = l.halfFloor();
+    l.start = {uniform(-half, half) * 0.9, uniform(-half, half) * 0.9};
+    l.goal = {uniform(-half, half) * 0.9, uniform(-half, half) * 0.9};
+    for (int k = 0; k < 10; ++k) {
+        l.walls.push_back({{uniform(-half, half), uniform(-half, half)},
+                           uniform(2, 40),
+                           uniform(0.5, 4),
+                           k % 2 ? uniform(0, 180) : 0.0});
+    }
+    for (int k = 0; k < 8; ++k) {
+        l.zones.push_back({{uniform(-half, half), uniform(-half, half)},
+                           uniform(2, 40),
+                           uniform(2, 30),
+                           k % 2 ? uniform(0, 180) : 0.0,
+                           int32_t(random() % 255) + 1});
+    }
+    l.planning.neighbours = seed % 2 ? 8 : 4;
+    if (seed % 4 < 2) l.planning.clearance = uniform(0, 3);
+    if (seed % 5 != 0) l.planning.inflation = uniform(0.5, 8);
+    l.planning.inflationCost = int32_t(random() % 254) + 1;
+    return l;
+}
+
+// Cell for cell, the bucket queue's field is the heap search's on the same marks and costs,
+// and the marks are those of the step-count plan.
+TEST(CostFieldTest, TheFieldIsTheTextbookHeapSearchsOnRandomLayouts) {
+    fk_InitMaterial();
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Layout l = randomCostLayout(seed);
+        const Planned p(l);
+        if (!p.goal) continue;
+        Layout steps = l;
+        steps.zones.clear();
+        steps.planning.inflation = 0.0;
+        const Planned q(steps);
+        const std::vector<int32_t> heap =
+            heapDijkstra(p.grid.view(), *p.goal, l.planning.neighbours);
+        int32_t differing = 0, reached = 0, weighted = 0;
+        for (int32_t k = 0; k < l.cells * l.cells; ++k) {
+            const GridCell &a = p.grid.view().cells()[k], &b = q.grid.view().cells()[k];
+            reached += a.distance > 0;
+            weighted += a.cost > 1;
+            if (a.distance != heap[size_t(k)] || a.blocked != b.blocked ||
+                a.inClearance != b.inClearance) {
+                if (++differing <= 5) {
+                    ADD_FAILURE() << "cell " << k / l.cells << ", " << k % l.cells << ": "
+                                  << a.distance << " against the heap's " << heap[size_t(k)];
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(reached, l.cells);
+        EXPECT_GT(weighted, l.cells);
+    }
+}
+
+}  // namespace
