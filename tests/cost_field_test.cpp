@@ -12,7 +12,9 @@
 
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/plan_report/LayoutPlan.h"
+#include "explorer/trajectory/TrajectoryRecorder.h"
 #include "kit/fk_Material.h"
+#include "motion/BallMotion.h"
 #include "planning/DistanceMap.h"
 #include "planning/FloorBox.h"
 #include "planning/GridPlanner.h"
@@ -224,6 +226,150 @@ TEST(CostFieldTest, TheFieldIsTheTextbookHeapSearchsOnRandomLayouts) {
         EXPECT_EQ(differing, 0);
         EXPECT_GT(reached, l.cells);
         EXPECT_GT(weighted, l.cells);
+    }
+}
+
+// On a least-cost field the descent heads for the neighbour of least value, not the first one
+// below its cell's; of equal ones, the first in the demo's order (along z, along x, diagonal).
+TEST(CostFieldTest, TheDescentHeadsForTheLeastNeighbour) {
+    const GridGeometry g{3, 10.0};  // centres at -10, 0 and 10
+    const struct {
+        const char* name;
+        int32_t values[9];  // at i·3 + j
+        int32_t neighbours;
+        CellIndex toward;
+    } cases[] = {
+        {"along x below along z", {9, 60, 9, 70, 80, 79, 9, 20, 9}, 4, {2, 1}},
+        {"a diagonal least of all", {9, 60, 9, 70, 80, 79, 9, 20, 5}, 8, {2, 2}},
+        {"a tie: along z first", {9, 20, 9, 20, 80, 20, 9, 20, 9}, 4, {1, 0}},
+        {"a tie of diagonals: the first", {9, 60, 5, 70, 80, 79, 5, 60, 9}, 8, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedGrid grid(g);
+        for (int k = 0; k < 9; ++k) grid.view().cells()[k].distance = c.values[k];
+        fk_Model ball;
+        ball.glMoveTo(0.0, 0.0, 0.0);
+        std::vector<OrientedBox> none;
+        descendStep(ball, 1.0, none, grid.view(), c.neighbours, true);
+        const fk_Vector heading = ball.getPosition();
+        const fk_Vector target = g.cellCenter(c.toward.i, c.toward.j);
+        EXPECT_NEAR(heading.x, target.x * kBallStep / target.dist(), 1e-9);
+        EXPECT_NEAR(heading.z, target.z * kBallStep / target.dist(), 1e-9);
+    }
+}
+
+// A layout planned and its modes run as layout_explorer does.
+struct RunLayout {
+    explicit RunLayout(const Layout& l) : demo(l) {
+        demo.build();
+        t = planQuietly(demo.world);
+        recordRuns(t, demo.world.wallColliders());
+    }
+    int32_t startValue() const {
+        const CellIndex s = t.map.view().geometry().cellAt(t.start);
+        return t.map.view().at(s.i, s.j).distance;
+    }
+    // The least distance from the descent's path to a wall.
+    double closestToAWall() {
+        double closest = 1e9;
+        for (const fk_Vector& p : t.run(MotionMode::kDescendMap).path) {
+            for (OrientedBox& wall : demo.world.wallColliders()) {
+                closest = std::min(closest, wall.offsetTo(p).dist());
+            }
+        }
+        return closest;
+    }
+    DemoScene<NoViewer> demo;
+    PlannedLayout t;
+};
+
+const char* const kUTrap =
+    "start = [-2.5, -2.5]\ngoal = [-2.5, 12.5]\n"
+    "[[wall]]\ncentre = [-2.5, 2.5]\nsize = [25, 5]\n"
+    "[[wall]]\ncentre = [-12.5, -7.5]\nsize = [5, 15]\n"
+    "[[wall]]\ncentre = [7.5, -7.5]\nsize = [5, 15]\n";
+const char* const kSwamp = "[[zone]]\ncentre = [2.5, 12.5]\nsize = [10, 15]\ncost = 9\n";
+
+// Wherever the field reaches the start, the descent follows it into the goal cell: round
+// swamps, through cheap zones, with inflation and a clearance the ball fits, on 4 and 8
+// neighbours, and on seeded random layouts.
+TEST(CostFieldTest, TheDescentReachesTheGoalWhereverTheFieldReachesTheStart) {
+    fk_InitMaterial();
+    std::vector<std::pair<std::string, std::string>> layouts = {
+        {"the U with a swamp", std::string(kUTrap) + "[planning]\nclearance = true\n" + kSwamp},
+        {"the U with a swamp, eight neighbours and inflation",
+         std::string(kUTrap) + "[planning]\nclearance = true\nneighbours = 8\ninflation = 6\n" +
+             kSwamp},
+        {"the demo's walls with a mud field across the short way",
+         "start = [-12.5, -12.5]\ngoal = [7.5, 7.5]\n[planning]\nclearance = true\n"
+         "neighbours = 8\ninflation = 4\ninflation_cost = 40\n"
+         "[[wall]]\ncentre = [-2.5, -2.5]\nsize = [25, 5]\n"
+         "[[wall]]\ncentre = [12.5, 2.5]\nsize = [25, 5]\nturn = 90\n"
+         "[[zone]]\ncentre = [-15, 5]\nsize = [10, 30]\nturn = 15\ncost = 30\n"},
+        {"a cheap road round a costly field",
+         "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n[planning]\nneighbours = 8\n"
+         "[[zone]]\ncentre = [0, 0]\nsize = [40, 40]\ncost = 20\n"
+         "[[zone]]\ncentre = [17.5, 0]\nsize = [5, 40]\ncost = 1\n"
+         "[[zone]]\ncentre = [0, -17.5]\nsize = [40, 5]\ncost = 1\n"},
+        {"fine cells and a turned wall",
+         "start = [-18.75, -18.75]\ngoal = [16.25, 13.75]\n[grid]\ncells = 16\ncell_size = 2.5\n"
+         "[planning]\nclearance = true\ninflation = 5\n"
+         "[[wall]]\ncentre = [0, 0]\nsize = [24, 3]\nturn = 45\n"
+         "[[zone]]\ncentre = [10, -5]\nsize = [12, 8]\nturn = -20\ncost = 12\n"},
+    };
+    std::mt19937 random(2026);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    for (int n = 0; n < 12; ++n) {
+        std::ostringstream l;
+        l << "start = [" << uniform(-38, 38) << ", " << uniform(-38, 38) << "]\ngoal = ["
+          << uniform(-38, 38) << ", " << uniform(-38, 38) << "]\n[grid]\ncells = 16\n"
+          << "[planning]\nclearance = true\nneighbours = " << (n % 2 ? 8 : 4)
+          << "\ninflation = " << uniform(1, 10) << "\n";
+        for (int k = 0; k < 3; ++k) {
+            l << "[[wall]]\ncentre = [" << uniform(-30, 30) << ", " << uniform(-30, 30)
+              << "]\nsize = [" << uniform(5, 30) << ", " << uniform(2, 6)
+              << "]\nturn = " << (k % 2 ? 90 : 0) << "\n";
+        }
+        for (int k = 0; k < 3; ++k) {
+            l << "[[zone]]\ncentre = [" << uniform(-30, 30) << ", " << uniform(-30, 30)
+              << "]\nsize = [" << uniform(5, 30) << ", " << uniform(5, 30)
+              << "]\nturn = " << uniform(0, 90) << "\ncost = " << int(uniform(2, 60)) << "\n";
+        }
+        layouts.push_back({"random " + std::to_string(n), l.str()});
+    }
+    int reached = 0;
+    for (const auto& [name, text] : layouts) {
+        SCOPED_TRACE(name + "\n" + text);
+        const Layout layout = parsed(text);
+        ASSERT_TRUE(layout.plansCosts());
+        RunLayout r(layout);
+        if (r.startValue() < 0) continue;
+        ++reached;
+        const RecordedRun& descent = r.t.run(MotionMode::kDescendMap);
+        EXPECT_EQ(descent.end, RunEnd::kGoalCell)
+            << "ended at " << descent.path.back().x << ", " << descent.path.back().z;
+    }
+    EXPECT_GE(reached, 12);
+}
+
+// Round a block between the start and the goal, the descent on a cost field hugs the block's
+// corner as close as the clearance lets it; with inflation it keeps farther off.
+TEST(CostFieldTest, WithInflationTheDescentPassesFartherFromTheWalls) {
+    fk_InitMaterial();
+    const std::string room =
+        "start = [-16.25, -16.25]\ngoal = [16.25, 16.25]\n[grid]\ncells = 16\ncell_size = 2.5\n"
+        "[[wall]]\ncentre = [-2.5, 2.5]\nsize = [20, 20]\n"
+        "[planning]\nclearance = true\nneighbours = 8\nfield = \"cost\"\n";
+    for (const char* inflation : {"inflation = 6\n", "inflation = 6\ninflation_cost = 60\n"}) {
+        SCOPED_TRACE(inflation);
+        RunLayout hugging(parsed(room)), keeping(parsed(room + inflation));
+        ASSERT_EQ(hugging.t.run(MotionMode::kDescendMap).end, RunEnd::kGoalCell);
+        ASSERT_EQ(keeping.t.run(MotionMode::kDescendMap).end, RunEnd::kGoalCell);
+        EXPECT_GT(keeping.closestToAWall(), hugging.closestToAWall() + 1.0)
+            << keeping.closestToAWall() << " against " << hugging.closestToAWall();
     }
 }
 
