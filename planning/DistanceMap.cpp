@@ -83,6 +83,8 @@ void printOccupancy(ConstGridView grid, const fk_Vector& start, std::ostream& ou
                 symbol = "S ";
             } else if (cell.distance == 0) {
                 symbol = "G ";
+            } else if (cell.zoneCost > 0) {
+                symbol = "~ ";
             }
             out << symbol;
         }
@@ -99,11 +101,13 @@ std::optional<CellIndex> markOccupancy(GridView grid, ColliderSpan walls, const 
     return goalCell;
 }
 
-void printDistanceMap(ConstGridView grid, FILE* out) {
+void printDistanceMap(ConstGridView grid, FILE* out, int32_t unit) {
     // Two digits, as the demo's map needs; more only for a distance that has them.
     int width = 2;
     for (int32_t k = 0, limit = 100; k < grid.geometry().cellCount(); ++k) {
-        while (grid.cells()[k].distance >= limit && width < 10) ++width, limit *= 10;
+        while (printedDistance(grid.cells()[k].distance, unit) >= limit && width < 10) {
+            ++width, limit *= 10;
+        }
     }
     for (int32_t j = 0; j < grid.size(); ++j) {
         for (int32_t i = 0; i < grid.size(); ++i) {
@@ -113,7 +117,7 @@ void printDistanceMap(ConstGridView grid, FILE* out) {
             } else if (cell.distance < 0) {
                 std::fprintf(out, "%*d ", width, int(cell.distance));  // "-1 ", not zero-padded
             } else {
-                std::fprintf(out, "%0*d ", width, int(cell.distance));
+                std::fprintf(out, "%0*d ", width, int(printedDistance(cell.distance, unit)));
             }
         }
         std::fputs("\n", out);

@@ -38,8 +38,9 @@ std::optional<CellIndex> planDistances(GridView grid, ColliderSpan walls, const 
 
 // ---- The program's planning stage: the core with its console output.
 
-// Writes the marked grid ("* ", "S ", "G ", ". ", and "+ " for a cell blocked only by the
-// clearance) line by line, each line flushed, then an empty line.
+// Writes the marked grid ("* ", "S ", "G ", ". ", "+ " for a cell blocked only by the
+// clearance, and "~ " for a free cell in a cost zone) line by line, each line flushed, then an
+// empty line.
 void printOccupancy(ConstGridView grid, const fk_Vector& start, std::ostream& out);
 
 // markCells, then printOccupancy.
@@ -50,7 +51,15 @@ std::optional<CellIndex> markOccupancy(GridView grid, ColliderSpan walls, const 
 // Writes the distances as "%02d " tokens, blocked cells as " * " (" + " where only the
 // clearance blocks them), one line per j. Where a
 // distance has three digits or more, every token widens alike, so the columns stay aligned.
-void printDistanceMap(ConstGridView grid, FILE* out);
+// A least-cost field is printed in whole `unit`s, rounded (printedDistance).
+void printDistanceMap(ConstGridView grid, FILE* out, int32_t unit = 1);
+
+// A distance as the map prints it: in whole `unit`s, rounded to the nearest (halves up); -1
+// stays -1.
+constexpr int32_t printedDistance(int32_t distance, int32_t unit) {
+    return unit == 1 || distance < 0 ? distance
+                                     : int32_t((2 * int64_t(distance) + unit) / (2 * unit));
+}
 
 // The largest distance of the map: 0 where no cell is reached.
 int32_t farthestDistance(ConstGridView grid);

@@ -12,6 +12,7 @@
 
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/plan_report/LayoutPlan.h"
+#include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
 #include "kit/fk_Material.h"
 #include "motion/BallMotion.h"
@@ -129,6 +130,42 @@ TEST(CostFieldTest, SmallMapsHoldTheCostsAndValuesWorkedOutByHand) {
         if (*m.values) {
             EXPECT_EQ(p.values(), m.values);
         }
+    }
+}
+
+// The headless print marks the zones' cells "~ " and prints the field in whole edge steps,
+// rounded; the plot draws each zone's edge in a brown that deepens with its cost, and numbers
+// the cells as the print does.
+TEST(CostFieldTest, ThePrintAndThePlotShowTheZonesAndTheRoundedField) {
+    fk_InitMaterial();
+    const Layout layout = parsed(
+        "start = [-1, -1]\ngoal = [0, 0]\n[grid]\ncells = 3\ncell_size = 1\n[planning]\n"
+        "neighbours = 8\n[[zone]]\ncentre = [-1, 0.5]\nsize = [1, 2]\ncost = 3\n"
+        "[[zone]]\ncentre = [1, 1]\nsize = [0.5, 0.5]\ncost = 200\n");
+    DemoScene<NoViewer> demo(layout);
+    demo.build();
+    std::ostringstream text;
+    PlannedLayout t;
+    // Rows of values 7 5 7 / 15 0 5 / 20 5 1005: (0, 2) is cheapest round by (1, 2), and
+    // (2, 2), of cost 200, an edge step from (2, 1) or (1, 2); printed in fifths, rounded.
+    const std::string map = fileText([&](FILE* out) { t = planAndReport(demo.world, text, out); });
+    EXPECT_EQ(text.str().substr(0, 22), "S . . \n~ G . \n~ . ~ \n\n") << text.str();
+    EXPECT_EQ(map, "001 001 001 \n003 000 001 \n004 001 201 \n");
+    EXPECT_NE(text.str().find("The distance map is a least-cost field (zones)"), std::string::npos)
+        << text.str();
+
+    const std::string svg = trajectorySvg(t);
+    const size_t cheap = svg.find("stroke-dasharray=\"9,5\"");
+    const size_t dear = svg.find("stroke-dasharray=\"9,5\"", cheap + 1);
+    ASSERT_NE(dear, std::string::npos) << svg;
+    auto strokeBefore = [&](size_t at) { return svg.substr(svg.rfind("stroke=\"#", at) + 8, 7); };
+    // Each channel of the costlier zone's brown is darker.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LT(std::stoi(strokeBefore(dear).substr(1 + 2 * k, 2), nullptr, 16),
+                  std::stoi(strokeBefore(cheap).substr(1 + 2 * k, 2), nullptr, 16));
+    }
+    for (const char* shown : {">cost 3<", ">cost 200<", ">201<", ">4<"}) {
+        EXPECT_NE(svg.find(shown), std::string::npos) << shown;
     }
 }
 
@@ -261,7 +298,7 @@ TEST(CostFieldTest, TheDescentHeadsForTheLeastNeighbour) {
 
 // A layout planned and its modes run as layout_explorer does.
 struct RunLayout {
-    explicit RunLayout(const Layout& l) : demo(l) {
+    explicit RunLayout(const Layout& l) : layout(l), demo(layout) {
         demo.build();
         t = planQuietly(demo.world);
         recordRuns(t, demo.world.wallColliders());
@@ -280,6 +317,7 @@ struct RunLayout {
         }
         return closest;
     }
+    Layout layout;  // the world refers to it
     DemoScene<NoViewer> demo;
     PlannedLayout t;
 };

@@ -78,6 +78,14 @@ void reportPlan(std::ostream& out, const PlannedLayout& t) {
         out << "The goal cell " << cellName(g) << " cannot be reached from the start's cell "
             << cellName(s) << ": the start keeps distance -1.\n";
     }
+    if (t.plansCosts()) {
+        out << "The distance map is a least-cost field (" << (t.zones.empty() ? "" : "zones")
+            << (!t.zones.empty() && t.planning.inflation > 0.0 ? ", " : "")
+            << (t.planning.inflation > 0.0 ? "inflation" : "")
+            << (t.zones.empty() && t.planning.inflation == 0.0 ? "field = \"cost\"" : "")
+            << "): each cell holds the least cost of a way to the goal cell, printed in edge "
+               "steps over ground of cost 1, and the descent heads for the cheapest neighbour.\n";
+    }
     out << "Each mode runs from the start until the ball enters the goal cell " << cellName(g)
         << ", stops moving, or reaches the cap of " << kMaxPasses << " passes.\n";
 }

@@ -1,14 +1,18 @@
 #include "explorer/trajectory/TrajectoryPlot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "explorer/trajectory/FloorPointText.h"
+#include "planning/FloorBox.h"
+#include "planning/GridPlanner.h"
 
 namespace {
 
@@ -36,6 +40,10 @@ const char* const kHatchColour = "#e59a93";
 const char* const kBandColour = "#b3a77a";
 // Room for the legend's row on the clearance band, where there is one.
 constexpr double kBandRow = 28.0;
+// Cost zones: a muddy brown, deeper for a higher cost, dashed round their edge; never a wall's
+// red, the band's olive or the distance shading's blue.
+constexpr int kLightZoneRgb[3] = {0xc9, 0xb2, 0x9b};
+constexpr int kDeepZoneRgb[3] = {0x5c, 0x3b, 0x1e};
 const char* const kFloorColour = "#f3ead3";
 const char* const kUnreachedColour = "#dedbd3";
 // The distance shading runs from blue at the goal cell to the floor's colour at the farthest.
@@ -58,6 +66,30 @@ std::string numberStyle(double size) {
     char buffer[80];
     std::snprintf(buffer, sizeof buffer,
                   "font-size=\"%.1f\" fill=\"#8a7c5c\" text-anchor=\"middle\"", size);
+    return buffer;
+}
+
+// The red, green and blue of "#rrggbb".
+std::array<int, 3> rgbOf(const std::string& hex) {
+    const unsigned long v = std::strtoul(hex.c_str() + 1, nullptr, 16);
+    return {int(v >> 16 & 0xff), int(v >> 8 & 0xff), int(v & 0xff)};
+}
+
+// How deep a zone of `cost` is shaded, from 0 (cost 1) to 1 (cost 255).
+double zoneDepth(int32_t cost) {
+    return (cost - 1) / 254.0;
+}
+
+// `rgb` mixed with the zone brown of `cost` by `weight` (0: rgb, 1: the brown).
+std::string zoneMix(const int rgb[3], int32_t cost, double weight) {
+    const double f = zoneDepth(cost);
+    char buffer[8];
+    int mixed[3];
+    for (int k = 0; k < 3; ++k) {
+        const double brown = kLightZoneRgb[k] + f * (kDeepZoneRgb[k] - kLightZoneRgb[k]);
+        mixed[k] = int(rgb[k] + weight * (brown - rgb[k]) + 0.5);
+    }
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", mixed[0], mixed[1], mixed[2]);
     return buffer;
 }
 
@@ -208,12 +240,13 @@ void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
     for (int32_t j0 = 0; j0 < n; j0 += side) {
         for (int32_t i0 = 0; i0 < n; i0 += side) {
             const int32_t i1 = std::min(n, i0 + side), j1 = std::min(n, j0 + side);
-            int32_t blocked = 0, reached = 0;
+            int32_t blocked = 0, reached = 0, zoneCost = 0;
             int64_t sum = 0;
             for (int32_t j = j0; j < j1; ++j) {
                 for (int32_t i = i0; i < i1; ++i) {
                     const GridCell& cell = grid.at(i, j);
                     blocked += cell.blocked;
+                    if (!cell.blocked) zoneCost = std::max<int32_t>(zoneCost, cell.zoneCost);
                     if (!cell.blocked && cell.distance >= 0) ++reached, sum += cell.distance;
                 }
             }
@@ -226,6 +259,8 @@ void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
             } else {
                 fill = reached == 0 ? kUnreachedColour
                                     : shade(int32_t((sum + reached / 2) / reached), farthest);
+                // A cell in a zone: its field shade half mixed with the zone's brown.
+                if (zoneCost > 0) fill = zoneMix(rgbOf(fill).data(), zoneCost, 0.5);
             }
             const PlotPoint c = floor.at(grid.geometry().cellCenter(i0, j0));
             out << "<rect x=\"" << num(c.x - cellPx / 2) << "\" y=\"" << num(c.y - cellPx / 2)
@@ -260,6 +295,25 @@ void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
          "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\"");
     text(out, kLeft - 10, kBottom + 22, "z \u2193",
          "font-size=\"13\" font-weight=\"bold\" fill=\"#555555\" text-anchor=\"end\"");
+}
+
+// Each zone's edge, dashed in its brown, and its cost at its centre.
+void zones(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
+    for (const LayoutZone& zone : t.zones) {
+        const int white[3] = {0xff, 0xff, 0xff};
+        const std::string colour = zoneMix(white, zone.cost, 1.0);
+        out << "<polygon fill=\"none\" stroke=\"" << colour
+            << "\" stroke-width=\"3\" stroke-dasharray=\"9,5\" points=\"";
+        for (const FloorPoint& corner : FloorBox(zone).corners()) {
+            const PlotPoint q = floor.at({corner.x, 0.0, corner.z});
+            out << num(q.x) << ',' << num(q.y) << ' ';
+        }
+        out << "\"/>\n";
+        const PlotPoint c = floor.at({zone.centre.x, 0.0, zone.centre.z});
+        const std::string style = "font-size=\"13\" font-weight=\"bold\" fill=\"" +
+                                  zoneMix(white, 255, 1.0) + "\" text-anchor=\"middle\"";
+        text(out, c.x, c.y - 8, "cost " + std::to_string(zone.cost), style.c_str());
+    }
 }
 
 // The walls as their real rectangles; the cells they block striped over them.
@@ -300,11 +354,17 @@ void ballsAndDistances(std::ostream& out, const Floor& floor, const PlannedLayou
     ball(out, floor.at(t.goal), t.ballRadius * floor.scale, kGoalTint, kGoalColour);
     if (!numbered(t.map.view())) return;
     // A digit is about 0.64 of the font size wide; the widest number leaves a fifth of its cell.
-    const int digits = std::max(2, int(std::to_string(farthestDistance(t.map.view())).size()));
+    // A least-cost field is numbered as the map prints it, in whole edge steps.
+    const int32_t unit = t.plansCosts() ? GridPlanner::kEdgeStep : 1;
+    const int digits = std::max(
+        2, int(std::to_string(printedDistance(farthestDistance(t.map.view()), unit)).size()));
     const std::string style =
         numberStyle(std::min(kLargestNumber, floor.cellPx * 0.8 / (0.64 * digits)));
     forEachCell(t.map.view(), floor, [&](const GridCell& cell, const PlotPoint& c) {
-        if (!cell.blocked) text(out, c.x, c.y + 6, std::to_string(cell.distance), style.c_str());
+        if (!cell.blocked) {
+            text(out, c.x, c.y + 6, std::to_string(printedDistance(cell.distance, unit)),
+                 style.c_str());
+        }
     });
 }
 
@@ -412,7 +472,18 @@ void legend(std::ostream& out, const PlannedLayout& t, MotionModeList modes) {
         << "\" width=\"24\" height=\"24\" fill=\"" << shade(1, 4) << "\"/>\n";
     const bool small = numbered(t.map.view());
     if (small) text(out, column[0] + 17, y + 29, "7", numberStyle(kLargestNumber).c_str());
-    text(out, column[0] + 46, y + 28, "steps to the goal cell (bluer: nearer)", itemStyle);
+    text(out, column[0] + 46, y + 28,
+         t.plansCosts() ? "least cost to the goal cell (bluer: cheaper)"
+                        : "steps to the goal cell (bluer: nearer)",
+         itemStyle);
+    if (!t.zones.empty()) {
+        const int floorRgb[3] = {kFarRgb[0], kFarRgb[1], kFarRgb[2]};
+        out << "<rect x=\"" << num(column[0] + 5) << "\" y=\"" << num(y + 39)
+            << "\" width=\"24\" height=\"24\" fill=\"" << zoneMix(floorRgb, 128, 0.5)
+            << "\" stroke=\"" << zoneMix(floorRgb, 128, 1.0)
+            << "\" stroke-width=\"2\" stroke-dasharray=\"5,3\"/>\n";
+        text(out, column[0] + 46, y + 56, "cost zone (browner: costlier)", itemStyle);
+    }
     circleItem(column[1], kLegendTop, kStartTint, kStartColour, "start ball");
     circleItem(column[1], kLegendTop + 28, kGoalTint, kGoalColour, "goal ball");
     boxItem(column[1], kLegendTop + 56, false, "wall");
@@ -433,7 +504,8 @@ void legend(std::ostream& out, const PlannedLayout& t, MotionModeList modes) {
 
 // Where the caption's first line sits: below the legend's longer column.
 double captionTop(const PlannedLayout& t) {
-    return kLegendTop + 124 + (hasBand(t.map.view()) ? kBandRow : 0.0) + extraLegend(t);
+    return kLegendTop + 124 + (hasBand(t.map.view()) || !t.zones.empty() ? kBandRow : 0.0) +
+           extraLegend(t);
 }
 
 // Caption with the pass counts.
@@ -466,10 +538,12 @@ std::string trajectorySvg(const PlannedLayout& t, MotionModeList modes) {
     std::ostringstream out;
     const Floor floor(t.map.view().geometry());
     // Tall enough for the caption's last line, however many runs there are.
-    const double height = kHeight + (hasBand(t.map.view()) ? kBandRow : 0.0) + extraLegend(t) +
+    const double height = kHeight + (hasBand(t.map.view()) || !t.zones.empty() ? kBandRow : 0.0) +
+                          extraLegend(t) +
                           double(std::max<size_t>(t.runs.size(), 2) - 2) * kCaptionRow;
     heading(out, height, modes);
     floorAndGrid(out, floor, t.map.view());
+    zones(out, floor, t);
     walls(out, floor, t);
     ballsAndDistances(out, floor, t);
     paths(out, floor, t, modes);
