@@ -10,7 +10,17 @@
 // most a quarter of the floor), 0.5 to 3 cells thick, every other one turned at random; none
 // covers the balls.
 //
-// Usage: replan_bench [--repeats R]    (default 15)
+// Then the weighted cases, planned as least-cost fields: 256² and 1024² with 64 or 256 walls,
+// 16 or 64 cost zones (4 to 64 cells a side, turned at random, costs 2 to 255) and the ball's
+// clearance, with and without an inflation of 4 cells (inflation_cost 20), over 8 neighbours
+// (and 4 for the largest). Each is timed twice, side by side: the tools' GridPlanner for the
+// whole plan (marks, costs, field, copy-out) and a textbook binary-heap search for the field
+// alone, on the cells and costs the planner marked; both fields must be the same. One line a
+// case:
+//
+//   cells=N walls=M zones=Z neighbours=K inflation=I field=cost heap_ms=A planner_ms=B
+//
+// Usage: replan_bench [--repeats R] [--weighted-only]    (default 15)
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +36,7 @@
 #include "planning/DistanceMap.h"
 #include "planning/GridPlanner.h"
 #include "planning/SizedGrid.h"
+#include "tests/HeapDijkstra.h"
 #include "world/World.h"
 
 namespace {
@@ -91,21 +102,75 @@ bool sameGrid(ConstGridView a, ConstGridView b) {
     return true;
 }
 
+// The zones of a weighted case, none over the balls' cells.
+void addZones(Layout& l, int zones, unsigned seed) {
+    std::mt19937 random(seed);
+    const double half = l.halfFloor();
+    std::uniform_real_distribution<double> place(-half, half), side(4.0, 64.0), turn(0.0, 90.0);
+    std::uniform_int_distribution<int32_t> cost(2, 255);
+    while (int(l.zones.size()) < zones) {
+        const LayoutZone z{
+            {place(random), place(random)}, side(random), side(random), turn(random), cost(random)};
+        const double reach = (z.lengthX + z.lengthZ) / 2.0 + 2.0;
+        auto near = [&](const FloorPoint& p) {
+            return std::abs(p.x - z.centre.x) < reach && std::abs(p.z - z.centre.z) < reach;
+        };
+        if (!near(l.start) && !near(l.goal)) l.zones.push_back(z);
+    }
+}
+
+// One weighted case: its line, or false when the two fields differ.
+bool weightedCase(int repeats, GridPlanner& planner, int32_t cells, int walls, int zones,
+                  int32_t neighbours, double inflation) {
+    Layout layout = randomLayout(cells, walls, unsigned(cells * 1000 + walls));
+    addZones(layout, zones, unsigned(cells + zones));
+    layout.planning.clearByBallRadius();
+    layout.planning.neighbours = neighbours;
+    layout.planning.inflation = inflation;
+    fk_Scene scene;
+    World world(layout);
+    world.build(scene);
+    const fk_Vector start = world.startBall.getPosition();
+    const fk_Vector goal = world.goalBall.getPosition();
+    SizedGrid grid(world.geometry());
+    const double plannerMs = medianMilliseconds(repeats, [&] {
+        planner.plan(grid.view(), world.wallColliders(), start, goal, layout.planning,
+                     layout.zones);
+    });
+    const CellIndex goalCell = world.geometry().cellAt(goal);
+    std::vector<int32_t> heap;
+    const double heapMs = medianMilliseconds(
+        repeats, [&] { heap = heapDijkstra(grid.view(), goalCell, neighbours); });
+    for (int32_t k = 0; k < cells * cells; ++k) {
+        if (heap[size_t(k)] != grid.view().cells()[k].distance) return false;
+    }
+    std::printf(
+        "cells=%d walls=%d zones=%d neighbours=%d inflation=%g field=cost heap_ms=%.3f "
+        "planner_ms=%.3f\n",
+        cells, walls, zones, neighbours, inflation, heapMs, plannerMs);
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int repeats = 15;
+    bool weightedOnly = false;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--repeats") == 0 && k + 1 < argc) {
             repeats = std::max(1, std::atoi(argv[++k]));
+        } else if (std::strcmp(argv[k], "--weighted-only") == 0) {
+            weightedOnly = true;
         } else {
-            std::fprintf(stderr, "usage: replan_bench [--repeats R]\n");
+            std::fprintf(stderr, "usage: replan_bench [--repeats R] [--weighted-only]\n");
             return 2;
         }
     }
     fk_InitMaterial();
     GridPlanner planner;
     for (const int32_t cells : {32, 256, 1024}) {
+        if (weightedOnly) break;
         for (const int walls : {2, 64, 256}) {
             for (const bool clearance : {false, true}) {
                 const PlanningOptions options{clearance ? World::kBallRadius : 0.0, clearance, 4};
@@ -132,6 +197,27 @@ int main(int argc, char** argv) {
                 std::printf("cells=%d walls=%d clearance=%d naive_ms=%.3f planner_ms=%.3f\n", cells,
                             walls, int(clearance), naiveMs, plannerMs);
                 std::fflush(stdout);
+            }
+        }
+    }
+    for (const int32_t cells : {256, 1024}) {
+        for (const int walls : {64, 256}) {
+            for (const int zones : {16, 64}) {
+                for (const double inflation : {0.0, 4.0}) {
+                    for (const int32_t neighbours : {8, 4}) {
+                        if (neighbours == 4 && !(cells == 1024 && walls == 256 && zones == 64)) {
+                            continue;
+                        }
+                        if (!weightedCase(repeats, planner, cells, walls, zones, neighbours,
+                                          inflation)) {
+                            std::fprintf(stderr,
+                                         "replan_bench: the fields differ at %d cells, %d walls, "
+                                         "%d zones, %d neighbours, inflation %g\n",
+                                         cells, walls, zones, neighbours, inflation);
+                            return 1;
+                        }
+                    }
+                }
             }
         }
     }

@@ -393,6 +393,23 @@ TEST(CostFieldTest, TheDescentReachesTheGoalWhereverTheFieldReachesTheStart) {
     EXPECT_GE(reached, 12);
 }
 
+// examples/swamp.toml: the descent goes round the wall's far end rather than through the swamp
+// at its near end, never entering a swamp cell.
+TEST(CostFieldTest, TheExamplesDescentGoesRoundTheSwamp) {
+    fk_InitMaterial();
+    Layout swamp;
+    LayoutError error;
+    ASSERT_TRUE(readLayout(LAYOUT_EXAMPLES_DIR "/swamp.toml", swamp, error)) << error.text();
+    RunLayout r(swamp);
+    const RecordedRun& descent = r.t.run(MotionMode::kDescendMap);
+    EXPECT_EQ(descent.end, RunEnd::kGoalCell);
+    const GridGeometry g = r.t.map.view().geometry();
+    for (const fk_Vector& p : descent.path) {
+        const CellIndex c = g.cellAt(p);
+        ASSERT_EQ(r.t.map.view().at(c.i, c.j).zoneCost, 0) << p.x << ", " << p.z;
+    }
+}
+
 // Round a block between the start and the goal, the descent on a cost field hugs the block's
 // corner as close as the clearance lets it; with inflation it keeps farther off.
 TEST(CostFieldTest, WithInflationTheDescentPassesFartherFromTheWalls) {

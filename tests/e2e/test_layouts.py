@@ -215,6 +215,7 @@ class Examples(unittest.TestCase):
             "corridors.toml": {"seek": ("stuck", 1, 20), "descent": ("goal", 6000, 7000)},
             "walled-in-goal.toml": {"seek": ("stuck", 100, 200), "descent": ("stuck", 1, 1)},
             "start-in-wall.toml": {"seek": ("goal", 150, 300), "descent": ("stuck", 1, 1)},
+            "swamp.toml": {"seek": ("stuck", 60, 100), "descent": ("goal", 600, 750)},
         }
         self.assertEqual(sorted(expected), sorted(f for f in os.listdir(EXAMPLES)
                                                   if f.endswith(".toml")))
