@@ -20,7 +20,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--explorer", default=os.path.join(ROOT, "build", "tools",
+    parser.add_argument("--explorer", default=os.path.join(ROOT, "build", "explorer",
                                                            "layout_explorer"))
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "images", "live-edit.gif"))
     args = parser.parse_args()

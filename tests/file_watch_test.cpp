@@ -1,6 +1,7 @@
 // The watches of the live view on real files: a save in place (also one that keeps the size), a
-// new file renamed over the watched one, a deletion and the file's return all show, and a change
-// to another file of the folder does not (for the watch that can tell).
+// new file renamed over the watched one (also one of the same size, soon after), a deletion and
+// the file's return all show, and a change to another file of the folder does not (for the
+// watch that can tell).
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,14 @@ TEST_P(FileWatchTest, EveryWayOfChangingTheFileShows) {
         {"a new file renamed over it",
          [&] {
              writeFile(other, "start = [3, 3]\n");
+             fs::rename(other, file_);
+         }},
+        // Only the modification time tells this one, at the file system's own resolution: a
+        // save a person makes right after another, far less than a second later.
+        {"a new file of the same size renamed over it 50 ms later",
+         [&] {
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+             writeFile(other, "start = [3, 4]\n");
              fs::rename(other, file_);
          }},
         {"deleted", [&] { fs::remove(file_); }},

@@ -88,10 +88,6 @@ class ManualClock : public TimerServices {
     uint32_t now = 1000;
 };
 
-std::string examplePath(const std::string& name) {
-    return std::string(LAYOUT_EXAMPLES_DIR) + "/" + name;
-}
-
 Layout readOrFail(const std::string& path) {
     Layout layout;
     LayoutError error;
@@ -108,6 +104,14 @@ class LivePassTest : public testing::Test {
         if (formatted_) std::fclose(formatted_);
     }
 
+    // A copy of an example in the test's own folder, so that nothing a pass writes (a save, a
+    // recovery file) lands among the examples.
+    std::string example(const std::string& name) {
+        const std::string copy = folder_.file(name);
+        std::filesystem::copy_file(std::string(LAYOUT_EXAMPLES_DIR) + "/" + name, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return copy;
+    }
     LivePass& open(const std::string& path) {
         explorer_ = std::make_unique<LivePass>(path, readOrFail(path), display, watch, clock, text,
                                                formatted_, errors);
@@ -178,7 +182,7 @@ TEST_F(LivePassTest, TheRaceEndsEachRunWhereTheHeadlessRunEndsIt) {
     for (const char* name : {"demo.toml", "u-trap.toml", "corridors.toml", "start-in-wall.toml",
                              "walled-in-goal.toml", "open-floor.toml"}) {
         SCOPED_TRACE(name);
-        LivePass& explorer = open(examplePath(name));
+        LivePass& explorer = open(example(name));
         const PlannedLayout& plan = explorer.stage().plan();
         ASSERT_EQ(plan.runs.size(), 2u);
         std::ostringstream expected;
@@ -318,7 +322,7 @@ TEST_F(LivePassTest, TheSameProblemIsPrintedOnceAndTheBallsGoBackToTheStart) {
 }
 
 TEST_F(LivePassTest, KeysToggleTheLayersAndTheHelp) {
-    LivePass& explorer = open(examplePath("u-trap.toml"));
+    LivePass& explorer = open(example("u-trap.toml"));
     const FieldLayers before = explorer.layers();
     const uint64_t image = explorer.stage().field().getSerial();
     display.pressed = {ExplorerKey::kShading, ExplorerKey::kMarks, ExplorerKey::kNumbers,
@@ -391,7 +395,7 @@ class LiveEditTest : public LivePassTest {
 };
 
 TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
-    LivePass& explorer = open(examplePath("demo.toml"));
+    LivePass& explorer = open(example("demo.toml"));
     const Layout original = explorer.stage().layout();
     // Wall 0 covers (-12.5, -2.5); its top face is grabbed at (5, -2.5), right of the start.
     ASSERT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));
@@ -464,7 +468,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
 }
 
 TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringThem) {
-    LivePass& explorer = open(examplePath("demo.toml"));
+    LivePass& explorer = open(example("demo.toml"));
     const Layout original = explorer.editor().layout();
     const uint64_t revision = explorer.editor().revision();
     // After every pass: no wall moved, in the window or in the plan, and no edit was made.
@@ -986,7 +990,7 @@ TEST(FieldImageTest, TheImageOfEveryLayerCombinationStaysAsItWas) {
 }
 
 TEST_F(LivePassTest, EachLayersKeyTogglesItAndRedrawsTheField) {
-    LivePass& explorer = open(examplePath("u-trap.toml"));
+    LivePass& explorer = open(example("u-trap.toml"));
     for (const FieldLayerRow& layer : fieldLayers()) {
         for (int press = 0; press < 2; ++press) {
             const FieldLayers before = explorer.layers();

@@ -5,7 +5,8 @@
 
 #include "explorer/live_pass/FileWatch.h"
 
-// Compares the file's modification time and size (or its absence) with the last call's.
+// Compares the file's modification time (to the file system's own resolution) and size, or its
+// absence, with the last call's.
 class PollingWatch : public FileWatch {
   public:
     explicit PollingWatch(std::string path);

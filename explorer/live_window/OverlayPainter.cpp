@@ -1,24 +1,25 @@
 #include "explorer/live_window/OverlayPainter.h"
 
-#include <FL/Fl.H>
 #include <FL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "explorer/live_pass/ExplorerKeys.h"
 #include "explorer/live_pass/FieldImage.h"
+#include "explorer/live_window/OverlayFont.h"
 #include "kit/fk_Scene.h"
 
 namespace {
 
-constexpr int kNumberFontPx = 12;
-constexpr int kTextFontPx = 12;
 constexpr int kMarginPx = 8;
+// A line of text: a character's cell and a pixel above and below it.
+const int kLineHeight = OverlayFont::height() + 2;
 
 // The camera's projection of a floor point, in pixels from the bottom-left corner.
 struct Projection {
@@ -79,22 +80,9 @@ void pixelCoordinates(int width, int height) {
     glLoadIdentity();
 }
 
-// FLTK's OpenGL text on X draws glyphs of a core font while it measures with the client-side
-// font, and may draw a space without advancing: text is set in a fixed-width font, character
-// by character, at the width of its widest letter.
-double advance() {
-    return gl_width('M');
-}
-
-double textWidth(const std::string& text) {
-    return advance() * double(text.size());
-}
-
-void drawText(const std::string& text, double x, double y) {
-    const double step = advance();
-    for (size_t k = 0; k < text.size(); ++k, x += step) {
-        if (text[k] != ' ') gl_draw(&text[k], 1, float(x), float(y));
-    }
+// A line of text whose line's bottom is at y.
+void drawLine(const std::string& text, double x, double y) {
+    OverlayFont::draw(text, x, y + 1.0);
 }
 
 void panel(int x, int y, int w, int h) {
@@ -151,7 +139,6 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
     if (long(hi[0] - lo[0] + 1) * long(hi[1] - lo[1] + 1) > kMostNumberedCells) return;
 
     pixelCoordinates(width, height);
-    gl_font(FL_COURIER_BOLD, kNumberFontPx);
     const int32_t farthest = overlay.farthest;
     char digits[16];
     for (int32_t j = lo[1]; j <= hi[1]; ++j) {
@@ -166,7 +153,7 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
             }
             const double side = std::hypot(qx - px, qy - py);
             std::snprintf(digits, sizeof digits, "%d", cell.distance);
-            const double width = textWidth(digits);
+            const double width = OverlayFont::width(digits, true);
             if (side < kMinCellPx || side < width + 4.0) continue;
             // Dark figures on the light end of the shading, light ones on the dark end.
             const bool dark = shadeOfDistance(cell.distance, farthest) > 0x909090;
@@ -175,7 +162,7 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
             } else {
                 glColor3f(0.96f, 0.96f, 0.94f);
             }
-            drawText(digits, px - width / 2.0, py - kNumberFontPx / 2.0 + gl_descent());
+            OverlayFont::draw(digits, px - width / 2.0, py - OverlayFont::height() / 2.0, true);
         }
     }
 }
@@ -185,7 +172,7 @@ std::vector<std::string> OverlayPainter::wrap(const std::string& text, double wi
     std::string rest = text;
     while (!rest.empty()) {
         size_t fits = rest.size();
-        fits = std::min(fits, size_t(std::max(1.0, std::floor(width / advance()))));
+        fits = std::min(fits, size_t(std::max(1.0, std::floor(width / OverlayFont::advance()))));
         if (fits < rest.size()) {
             const size_t space = rest.rfind(' ', fits);
             if (space != std::string::npos && space > 0) fits = space;
@@ -208,7 +195,6 @@ void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
                                 {&overlay.notice, 1.0f, 0.85f, 0.55f},
                                 {&overlay.recovery, 1.0f, 0.85f, 0.55f},
                                 {&overlay.status, 0.8f, 0.93f, 0.95f}};
-    gl_font(FL_COURIER, kTextFontPx);
     std::vector<std::pair<const Message*, std::string>> lines;
     for (const Message& m : messages) {
         for (const std::string& line : wrap(*m.text, width - 2.0 * kMarginPx)) {
@@ -216,48 +202,43 @@ void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
         }
     }
     if (lines.empty()) return;
-    const int lineHeight = gl_height();
-    const int boxHeight = int(lines.size()) * lineHeight + 2 * kMarginPx;
+    const int boxHeight = int(lines.size()) * kLineHeight + 2 * kMarginPx;
     panel(0, 0, width, boxHeight);
-    int y = boxHeight - kMarginPx - lineHeight + gl_descent();
+    int y = boxHeight - kMarginPx - kLineHeight;
     for (const auto& [m, line] : lines) {
         glColor3f(m->r, m->g, m->b);
-        drawText(line, kMarginPx, y);
-        y -= lineHeight;
+        drawLine(line, kMarginPx, y);
+        y -= kLineHeight;
     }
 }
 
 void OverlayPainter::paintUnsaved(int height) {
-    gl_font(FL_COURIER, kTextFontPx);
     const std::string text = "edited - Ctrl+S saves";
-    const int lineHeight = gl_height();
-    panel(0, height - lineHeight - kMarginPx, int(textWidth(text)) + 2 * kMarginPx,
-          lineHeight + kMarginPx);
+    panel(0, height - kLineHeight - kMarginPx, int(OverlayFont::width(text)) + 2 * kMarginPx,
+          kLineHeight + kMarginPx);
     glColor3f(0.95f, 0.95f, 0.95f);
-    drawText(text, kMarginPx, height - lineHeight - kMarginPx / 2 + gl_descent());
+    drawLine(text, kMarginPx, height - kLineHeight - kMarginPx / 2);
 }
 
 void OverlayPainter::paintHelp(int width, int height) {
-    gl_font(FL_COURIER, kTextFontPx);
-    const int lineHeight = gl_height();
     static const std::vector<ControlRow> rows = controlRows();
     double controlWidth = 0.0;
     for (const ControlRow& row : rows)
-        controlWidth = std::max(controlWidth, textWidth(row.control));
-    const int boxHeight = int(rows.size() + 1) * lineHeight + 2 * kMarginPx;
+        controlWidth = std::max(controlWidth, OverlayFont::width(row.control));
+    const int boxHeight = int(rows.size() + 1) * kLineHeight + 2 * kMarginPx;
     const int top = height - kMarginPx;
     panel(kMarginPx, top - boxHeight, width - 2 * kMarginPx, boxHeight);
-    int y = top - kMarginPx - lineHeight + gl_descent();
+    int y = top - kMarginPx - kLineHeight;
     glColor3f(1.0f, 1.0f, 1.0f);
     static const std::string title =
         "Keys and mouse (" + keysFor(ExplorerKey::kHelp) + " hides this)";
-    drawText(title, 2.0 * kMarginPx, y);
-    y -= lineHeight;
+    drawLine(title, 2.0 * kMarginPx, y);
+    y -= kLineHeight;
     for (const ControlRow& row : rows) {
         glColor3f(0.85f, 0.92f, 0.95f);
-        drawText(row.control, 2.0 * kMarginPx, y);
+        drawLine(row.control, 2.0 * kMarginPx, y);
         glColor3f(0.95f, 0.95f, 0.95f);
-        drawText(row.does, 4.0 * kMarginPx + controlWidth, y);
-        y -= lineHeight;
+        drawLine(row.does, 4.0 * kMarginPx + controlWidth, y);
+        y -= kLineHeight;
     }
 }

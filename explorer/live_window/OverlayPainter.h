@@ -7,7 +7,8 @@
 
 // Draws the live view's overlay into the current OpenGL context after the scene: the distance
 // numbers at the cells' centres where a cell is large enough on screen, the help, the messages
-// along the bottom and a mark of unsaved edits at the top. Text goes through FLTK's OpenGL text.
+// along the bottom and a mark of unsaved edits at the top, all in the program's own font
+// (OverlayFont).
 class OverlayPainter {
   public:
     // Smallest on-screen side of a cell that gets its number, in pixels.
@@ -18,7 +19,7 @@ class OverlayPainter {
 
     void paint(const ExplorerOverlay& overlay, int width, int height);
 
-    // The text split into lines no wider than `width` pixels in the current font, at spaces
+    // The text split into lines no wider than `width` pixels of the overlay's font, at spaces
     // where it can.
     static std::vector<std::string> wrap(const std::string& text, double width);
 

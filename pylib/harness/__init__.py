@@ -15,7 +15,8 @@ DemoSession`). One module per concern:
   sanitizer  sanitizer reports in the demo's stderr
   gl         the OpenGL renderer a display gives, the demo's threads
   programs   the demo's path from the command line, runs with no X server
-  wine       the processes of a Wine prefix, kept busy between tests and ended after them
+  wine       the Windows build under Wine: passes, captures against Linux, the prefix kept busy
+             and ended
   capture    a run under gdb held after its --capture picture, for a screenshot of that pass
 
 Names carry their units: _S seconds, _PX pixels of the 512 x 512 view, _WORLD world units.
@@ -38,16 +39,19 @@ from .track import (AROUND_PX, NEAR_PX, STILL_FOR_S, SURROUNDINGS_CHANGE_PX, TRA
 from .view import (BALL_RADIUS_PX, GOAL_CELL_PX, PIXELS_PER_UNIT, SIZE_PX, WALLS_PX, inside,
                    pixel_to_world, world_rect_to_pixel, world_to_pixel)
 from .waiting import TIMEOUT_S, wait_until
-from .wine import end_wine_prefix, keep_wine_prefix_busy
+from .wine import (EMULATED, START_TIMEOUT_S, WINE_TIMEOUT_S, WineSession,
+                   check_capture_as_linux, end_shared_wine_server, end_wine_prefix,
+                   keep_wine_prefix_busy)
 from .xvfb import Xvfb, stop_process
 
 __all__ = [
-    "AROUND_PX", "BALL_RADIUS_PX", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "GOAL_WORLD", "NEAR_PX",
-    "PIXELS_PER_UNIT", "SANITIZER_REPORT", "SIZE_PX", "STILL_FOR_S", "SURROUNDINGS_CHANGE_PX",
-    "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WOBBLE_PX", "CaptureStop", "DemoSession",
-    "Image", "Track", "Xvfb", "artifacts_dir", "binary_from_argv", "centre_of",
-    "check_no_sanitizer_report", "classify", "end_wine_prefix", "gl_renderer", "inside",
-    "keep_wine_prefix_busy",
-    "pixel_to_world", "run_without_x", "stop_process", "thread_names", "unused_display", "wait_until",
-    "world_rect_to_pixel", "world_to_pixel",
+    "AROUND_PX", "BALL_RADIUS_PX", "EMULATED", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "GOAL_WORLD",
+    "NEAR_PX", "PIXELS_PER_UNIT", "SANITIZER_REPORT", "SIZE_PX", "START_TIMEOUT_S", "STILL_FOR_S",
+    "SURROUNDINGS_CHANGE_PX", "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WINE_TIMEOUT_S",
+    "WOBBLE_PX", "CaptureStop", "DemoSession", "Image", "Track", "WineSession", "Xvfb",
+    "artifacts_dir", "binary_from_argv", "centre_of", "check_capture_as_linux",
+    "check_no_sanitizer_report", "classify", "end_shared_wine_server", "end_wine_prefix",
+    "gl_renderer", "inside", "keep_wine_prefix_busy", "pixel_to_world", "run_without_x",
+    "stop_process", "thread_names", "unused_display", "wait_until", "world_rect_to_pixel",
+    "world_to_pixel",
 ]

@@ -33,7 +33,13 @@ def centre_of(points, min_pixels=50):
 
 
 class Image:
-    """An RGB screenshot, read from the binary PPM that ImageMagick writes."""
+    """An RGB screenshot, read from the binary PPM that ImageMagick writes, or a capture."""
+
+    @classmethod
+    def read(cls, path):
+        """The picture of a binary PPM file, such as a program's --capture."""
+        with open(path, "rb") as f:
+            return cls(f.read())
 
     def __init__(self, ppm):
         header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
@@ -86,3 +92,10 @@ class Image:
         with open(path, "wb") as f:
             f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                     + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+    def pixels_apart(self, other, levels):
+        """How many pixels differ from the same-sized other picture's by more than levels in
+        some channel."""
+        a, b = self.rgb, other.rgb
+        return sum(1 for i in range(0, len(a), 3)
+                   if max(abs(a[i + k] - b[i + k]) for k in range(3)) > levels)

@@ -18,11 +18,6 @@ from harness import CaptureStop, DemoSession, Image, binary_from_argv, check_no_
 PROGRAM = b"planning_demo: "
 
 
-def read_ppm(path):
-    with open(path, "rb") as f:
-        return Image(f.read())
-
-
 class Capture(unittest.TestCase):
     def test_capture_is_the_picture_on_the_screen_for_the_same_pass(self):
         for after in (0, 300):
@@ -41,7 +36,7 @@ class Capture(unittest.TestCase):
             stop.resume()
             self.assertEqual(demo.wait_exit(60), 0)
             self.assertIn(b"exited normally", demo.output("stdout"))
-            taken = read_ppm(capture)
+            taken = Image.read(capture)
             self.assertEqual((taken.width, taken.height), (512, 512))
             demo.check_same_picture(taken, shown)
 

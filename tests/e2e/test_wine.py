@@ -15,24 +15,22 @@ held with the keyboard's auto-repeat steps the mode once.
 
 import math
 import os
-import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from Xlib import XK, X, protocol
+from Xlib import XK, X
 from Xlib.ext import xtest
 
-from harness import (GOAL_WORLD, PIXELS_PER_UNIT, SIZE_PX, DemoSession, Image, artifacts_dir,
-                     end_wine_prefix, wait_until, world_to_pixel)
+from harness import (GOAL_WORLD, PIXELS_PER_UNIT, SIZE_PX, DemoSession, Image, WineSession,
+                     check_capture_as_linux, end_shared_wine_server, wait_until, world_to_pixel)
 from test_console import expected_output
 
 CRLF = b"\r\n"
 # The captures may differ from the Linux one in at most this share of pixels by more than
-# TOLERANCE_LEVELS in any channel.
+# harness.wine.TOLERANCE_LEVELS in any channel.
 TOLERANCE_SHARE = 0.005
-TOLERANCE_LEVELS = 8
 QUIET_AFTER = 300  # world updates before the picture that is compared with Linux
 # Input read back from a picture: two mode steps, a right drag to orbit and wheel notches to back
 # the camera away, all before INPUT_AFTER updates, when the descent has long ended.
@@ -51,80 +49,11 @@ REPEAT_DELAY_MS, REPEAT_INTERVAL_MS = 500, 150
 HELD_S = 2.0
 MIN_REPEATS = 6
 ATTEMPTS = 3
-# Starting a program and ending it: over a minute each where 32-bit Wine is emulated, several
-# on a busy machine.
-WINE_TIMEOUT_S = 600
 CAPTURE_TIMEOUT_S = 600  # a capture run, from its window to its end
-# The first program of a new Wine server waits for Wine's own start-up (wineboot --init): the
-# services, device, plug-and-play and desktop processes, started one after another. Where
-# 32-bit Wine is emulated (WINE_EMULATED=1) each of them takes a minute or more of a core to
-# load, so the window may come after ten minutes or more.
-EMULATED = os.environ.get("WINE_EMULATED") == "1"
-START_TIMEOUT_S = 1500 if EMULATED else WINE_TIMEOUT_S
 
 
-class WineSession(DemoSession):
-    """A DemoSession whose program runs under Wine; it ends every process of the Wine prefix
-    when done, so the next session starts its own on its own display. Where Wine is emulated,
-    the sessions share one Wine server, whose start-up is slow, and the last test ends it."""
-
-    def __init__(self, name, args=()):
-        super().__init__(BINARY, name, args, prefix=EMULATOR)
-
-    def wait_for_window(self, title="FK TEST", interval=0.05, timeout=START_TIMEOUT_S):
-        started = time.monotonic()
-        window = super().wait_for_window(title, interval, timeout)
-        print(f"\n{self.dir}: the window after {time.monotonic() - started:.0f} s",
-              file=sys.stderr)
-        return window
-
-    def wait_exit(self, timeout=WINE_TIMEOUT_S):
-        return super().wait_exit(timeout)
-
-    def _tear_down(self):
-        super()._tear_down()
-        if not EMULATED:
-            end_wine_prefix(EMULATOR)
-
-    def wait_for_pass(self, other=None):
-        """Waits until a pass of the program has read every X event sent before this call;
-        other(event) is called for each other X event read meanwhile.
-
-        The picture cannot tell (Wine shows the view black), so a window manager's ping
-        (_NET_WM_PING) is sent: Wine answers it in the thread's message pump, the pass's
-        Fl::check, after the events queued before it, and the pass's update follows.
-        """
-        self.ping_serial = getattr(self, "ping_serial", 0) + 1
-        serial, ping = self.ping_serial, self.x.intern_atom("_NET_WM_PING")
-        root = self.x.screen().root
-        root.change_attributes(event_mask=X.SubstructureNotifyMask)  # the answer goes to root
-        self.window.send_event(protocol.event.ClientMessage(
-            window=self.window, client_type=self.x.intern_atom("WM_PROTOCOLS"),
-            data=(32, [ping, serial, self.window.id, 0, 0])), event_mask=X.NoEventMask)
-        self.x.sync()
-
-        def answered():
-            self.check_running()
-            while self.x.pending_events():
-                event = self.x.next_event()
-                if event.type == X.ClientMessage and list(event.data[1][:2]) == [ping, serial]:
-                    return True
-                if other is not None:
-                    other(event)
-            return False
-
-        wait_until(answered, "the program to answer a ping")
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        return Image(f.read())
-
-
-def far_apart(a, b):
-    """The pixels of two same-sized pictures that differ by more than TOLERANCE_LEVELS."""
-    return sum(1 for i in range(0, len(a.rgb), 3)
-               if max(abs(a.rgb[i + k] - b.rgb[i + k]) for k in range(3)) > TOLERANCE_LEVELS)
+def wine_session(name, args=()):
+    return WineSession(BINARY, EMULATOR, name, args)
 
 
 def polar(point):
@@ -144,12 +73,12 @@ class WindowsBuildUnderWine(unittest.TestCase):
         input once the window is up, and returns the picture; the run must end by itself with
         exit code 0, its console output as the Linux build's."""
         path = os.path.join(self.folder, name + ".ppm")
-        with WineSession(name, ["--capture", path, "--after", str(after)]) as demo:
+        with wine_session(name, ["--capture", path, "--after", str(after)]) as demo:
             demo.wait_for_window()
             drive(demo)
             self.assertEqual(demo.wait_exit(CAPTURE_TIMEOUT_S), 0)
             self.assert_console_as_linux(demo.output("stdout"))
-            return read_ppm(path)
+            return Image.read(path)
 
     def assert_console_as_linux(self, out):
         self.assertIn(CRLF, out, "Windows console output ends its lines with CR LF")
@@ -162,7 +91,7 @@ class WindowsBuildUnderWine(unittest.TestCase):
         return self.quiet[after]
 
     def test_console_window_and_close(self):
-        with WineSession("wine-console") as demo:
+        with wine_session("wine-console") as demo:
             window = demo.wait_for_window()
             geometry = window.get_geometry()
             self.assertEqual((geometry.width, geometry.height), (SIZE_PX, SIZE_PX))
@@ -216,17 +145,11 @@ class WindowsBuildUnderWine(unittest.TestCase):
         args = ["--capture", path, "--after", str(QUIET_AFTER)]
         with DemoSession(LINUX_BINARY, "wine-linux-reference", args) as demo:
             self.assertEqual(demo.wait_exit(60), 0)
-        linux = read_ppm(path)
         windows = self.quiet_capture(QUIET_AFTER)
         self.assertEqual((windows.width, windows.height), (SIZE_PX, SIZE_PX))
-        differ = far_apart(linux, windows)
-        print(f"\nwine capture after {QUIET_AFTER} updates: {differ} pixels differ from Linux"
-              f" by more than {TOLERANCE_LEVELS} levels", file=sys.stderr)
-        if differ > TOLERANCE_SHARE * SIZE_PX * SIZE_PX:
-            kept = artifacts_dir("wine-capture-against-linux")
-            linux.save_png(os.path.join(kept, "linux.png"))
-            windows.save_png(os.path.join(kept, "windows.png"))
-            self.fail(f"{differ} pixels differ from the Linux capture (both kept in {kept})")
+        check_capture_as_linux(Image.read(path), windows,
+                               f"wine capture after {QUIET_AFTER} updates",
+                               TOLERANCE_SHARE * SIZE_PX * SIZE_PX)
 
     def test_either_shift_key_with_a_right_drag_zooms(self):
         before = self.quiet_capture(QUIET_AFTER)
@@ -339,7 +262,7 @@ class WindowsBuildUnderWine(unittest.TestCase):
 
 
 def tearDownModule():
-    end_wine_prefix(EMULATOR)
+    end_shared_wine_server(EMULATOR)
 
 
 if __name__ == "__main__":

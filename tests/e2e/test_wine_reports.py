@@ -33,7 +33,7 @@ TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
 # One run of a whole table under an emulated 32-bit Wine, on a busy machine.
 TIMEOUT_S = 1500
 EMULATED = os.environ.get("WINE_EMULATED") == "1"
-KEPT_BUSY_S = 2 * 2700  # at most the reports' and the captures' time limits
+KEPT_BUSY_S = 3 * 2700  # at most the time limits of the reports and the captures after them
 
 FIXTURES = {
     "refused-start-outside.toml": "start = [30.0, 0.0]\ngoal = [7.5, 7.5]\n",

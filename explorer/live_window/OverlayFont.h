@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The overlay's text in one bitmap font built into the program (Terminus 6 x 12, taken at
+// build time from Debian's console fonts), so that it is the same pixel for pixel on every
+// platform, whatever fonts the system has. Every character advances by the same width.
+class OverlayFont {
+  public:
+    // Pixels from one character to the next (one more in bold, whose strokes are a pixel
+    // wider), and the height of a character's cell.
+    static int advance(bool bold = false);
+    static int height();
+    static double width(const std::string& text, bool bold = false) {
+        return double(advance(bold)) * double(text.size());
+    }
+
+    // Draws the text in the current colour into the current OpenGL context, whose projection
+    // maps one unit to a pixel from the bottom-left corner, the first character's cell with its
+    // bottom-left corner at (x, y), rounded to whole pixels. Bold strikes each glyph twice, a
+    // pixel apart. A character the font lacks shows as '?'.
+    static void draw(const std::string& text, double x, double y, bool bold = false);
+};
