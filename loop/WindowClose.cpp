@@ -2,7 +2,10 @@
 
 #include <FL/Fl.H>
 
+bool closeAskedFor() {
+    return !(Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape);
+}
+
 void closeUnlessEscape(Fl_Widget* window, void* /*data*/) {
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    window->hide();
+    if (closeAskedFor()) window->hide();
 }

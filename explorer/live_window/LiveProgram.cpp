@@ -1,6 +1,5 @@
 #include "explorer/live_window/LiveProgram.h"
 
-#include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "explorer/plan_report/ExplorerCommand.h"
 #include "loop/FrameLoop.h"
 #include "loop/FrameRateController.h"
+#include "loop/WindowClose.h"
 #include "platform/TimerServices.h"
 
 namespace {
@@ -29,10 +29,9 @@ struct Closing {
 };
 
 // The top-level window's callback: the window manager's close ends the view once the explorer
-// allows it, after asking about unsaved edits. Escape, which FLTK also routes here, closes
-// nothing, as in the demo.
+// allows it, after asking about unsaved edits. Escape closes nothing, as in the demo.
 void closeWhenAllowed(Fl_Widget* window, void* data) {
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    if (!closeAskedFor()) return;
     Closing& closing = *static_cast<Closing*>(data);
     if (closing.explorer.mayClose(closing.question)) window->hide();
 }

@@ -41,7 +41,7 @@ from .view import (BALL_RADIUS_PX, GOAL_CELL_PX, PIXELS_PER_UNIT, SIZE_PX, WALLS
 from .waiting import TIMEOUT_S, wait_until
 from .wine import (EMULATED, START_TIMEOUT_S, WINE_TIMEOUT_S, WineSession,
                    check_capture_as_linux, end_shared_wine_server, end_wine_prefix,
-                   keep_wine_prefix_busy)
+                   keep_wine_prefix_busy, wine_test_arguments)
 from .xvfb import Xvfb, stop_process
 
 __all__ = [
@@ -53,5 +53,5 @@ __all__ = [
     "check_no_sanitizer_report", "classify", "end_shared_wine_server", "end_wine_prefix",
     "gl_renderer", "inside", "keep_wine_prefix_busy", "pixel_to_world", "run_without_x",
     "stop_process", "thread_names", "unused_display", "wait_until", "world_rect_to_pixel",
-    "world_to_pixel",
+    "wine_test_arguments", "world_to_pixel",
 ]

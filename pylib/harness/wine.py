@@ -72,6 +72,18 @@ def keep_wine_prefix_busy(emulator, seconds):
         os.rmdir(os.path.dirname(fifo))
 
 
+def wine_test_arguments(programs):
+    """What a Wine test script is given: WINDOWS_PROGRAM LINUX_PROGRAM EMULATOR... [-- unittest
+    arguments], `programs` naming the first two in its usage line. Returns the two programs and
+    the emulator, and leaves the unittest arguments in sys.argv."""
+    if len(sys.argv) < 4:
+        sys.exit(f"usage: {sys.argv[0]} {programs} EMULATOR... [-- unittest args]")
+    binary, linux_binary, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+    split = rest.index("--") if "--" in rest else len(rest)
+    sys.argv[1:] = rest[split + 1:]
+    return binary, linux_binary, rest[:split]
+
+
 def end_shared_wine_server(emulator):
     """At the end of a test program: ends the Wine server unless the next test takes it over."""
     if not HANDED_ON:

@@ -93,9 +93,11 @@ class LiveEdit(unittest.TestCase):
             view.wait_for_redraws()
             self.assertEqual(view.screenshot().kind(*beyond), outside, "the wheel zoomed")
 
-            # Undo both: a whole drag is one step. The file then holds the first layout.
-            view.xdotool("key", "ctrl+z", "ctrl+z")
-            self.edits_reported(view, 4)
+            # Undo both: a whole drag is one step. The file then holds the first layout. Each
+            # undo is waited for: two read in one pass are planned, and reported, once.
+            for reported in (3, 4):
+                view.xdotool("key", "ctrl+z")
+                self.edits_reported(view, reported)
             view.xdotool("key", "ctrl+s")
             self.saved(view, 3)
             back = self.read_back()

@@ -24,7 +24,8 @@ from Xlib import XK, X
 from Xlib.ext import xtest
 
 from harness import (GOAL_WORLD, PIXELS_PER_UNIT, SIZE_PX, DemoSession, Image, WineSession,
-                     check_capture_as_linux, end_shared_wine_server, wait_until, world_to_pixel)
+                     check_capture_as_linux, end_shared_wine_server, wait_until,
+                     wine_test_arguments, world_to_pixel)
 from test_console import expected_output
 
 CRLF = b"\r\n"
@@ -266,12 +267,6 @@ def tearDownModule():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
-        sys.exit(f"usage: {sys.argv[0]} PATH_TO_planning_demo.exe PATH_TO_LINUX_planning_demo"
-                 " EMULATOR... [-- unittest args]")
-    BINARY, LINUX_BINARY = sys.argv[1], sys.argv[2]
-    rest = sys.argv[3:]
-    split = rest.index("--") if "--" in rest else len(rest)
-    EMULATOR = rest[:split]
-    sys.argv[1:] = rest[split + 1:]
+    BINARY, LINUX_BINARY, EMULATOR = wine_test_arguments(
+        "PATH_TO_planning_demo.exe PATH_TO_LINUX_planning_demo")
     unittest.main()

@@ -19,7 +19,8 @@ import unittest
 from collections import Counter
 
 from harness import (START_TIMEOUT_S, TIMEOUT_S, DemoSession, Image, WineSession,
-                     check_capture_as_linux, end_shared_wine_server, wait_until, world_to_pixel)
+                     check_capture_as_linux, end_shared_wine_server, wait_until,
+                     wine_test_arguments, world_to_pixel)
 
 EXAMPLES = os.path.join(os.path.dirname(__file__), "..", "..", "examples")
 CRLF = b"\r\n"
@@ -160,12 +161,5 @@ def tearDownModule():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
-        sys.exit(f"usage: {sys.argv[0]} layout_explorer.exe LINUX_layout_explorer EMULATOR..."
-                 " [-- unittest args]")
-    BINARY, LINUX_BINARY = sys.argv[1], sys.argv[2]
-    rest = sys.argv[3:]
-    split = rest.index("--") if "--" in rest else len(rest)
-    EMULATOR = rest[:split]
-    sys.argv[1:] = rest[split + 1:]
+    BINARY, LINUX_BINARY, EMULATOR = wine_test_arguments("layout_explorer.exe LINUX_layout_explorer")
     unittest.main()
