@@ -31,7 +31,9 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {ctrl('y'), ExplorerKey::kRedo},
         {ctrl('s', true), ExplorerKey::kSave},
         {ctrl('d'), std::nullopt},  // Ctrl + a letter is never the letter's own key
-        {{'z'}, std::nullopt},
+        {{'z'}, ExplorerKey::kZones},
+        {{'k'}, ExplorerKey::kCosts},
+        {{'x'}, std::nullopt},
         {{kEnterKey}, std::nullopt},  // the demo's
         {{kF1Key}, ExplorerKey::kHelp},
         {{'?', false, true}, ExplorerKey::kHelp},
@@ -39,6 +41,10 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {{kDeleteKey}, ExplorerKey::kDeleteWall},
         {{kBackSpaceKey}, ExplorerKey::kDeleteWall},
         {{'a'}, ExplorerKey::kAddWall},
+        {{'a', false, true}, ExplorerKey::kAddZone},
+        {{'+', false, true}, ExplorerKey::kCostUp},  // '+' is typed with Shift on most keyboards
+        {{'='}, ExplorerKey::kCostUp},
+        {{'-'}, ExplorerKey::kCostDown},
         {{kRightKey}, ExplorerKey::kLonger},
         {{kLeftKey}, ExplorerKey::kShorter},
         {{kUpKey}, ExplorerKey::kWider},
@@ -72,12 +78,16 @@ TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
                                             "R",
                                             "D",
                                             "B",
+                                            "K",
+                                            "Z",
                                             "N",
                                             "left drag",
                                             "Ctrl + wheel",
                                             "arrows",
                                             "",
                                             "A / Delete or Backspace",
+                                            "Shift+A",
+                                            "+ or = / -",
                                             "Ctrl+Z / Ctrl+Y or Ctrl+Shift+Z",
                                             "Ctrl+S",
                                             "Ctrl+R",
@@ -130,7 +140,7 @@ std::vector<std::string> keysOfCell(std::string cell) {
         if (word == "or" || word == "/") continue;
         if (word.back() == ',') word.pop_back();
         // The mouse's rows are not keys.
-        for (const char* mouse : {"drag", "wheel", "click", "mouse", "left", "right", "+"}) {
+        for (const char* mouse : {"drag", "wheel", "click", "mouse", "left", "right"}) {
             if (word == mouse) return {};
         }
         keys.push_back(arrows.count(word) > 0 ? arrows.at(word) : word);

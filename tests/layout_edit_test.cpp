@@ -339,6 +339,70 @@ TEST(LayoutEditorTest, GrabsBallsOverWallsAndMovesThePointUnderThePointer) {
     EXPECT_TRUE(editor.layout() == demoLayout());
 }
 
+// A zone lies under the walls: a press where both are grabs the wall. The zone is then
+// dragged, turned, resized, stepped in cost and deleted as a wall is, each an undo step.
+TEST(LayoutEditorTest, ZonesAreGrabbedUnderWallsAndEditedAsWallsAre) {
+    Layout start = demoLayout();
+    start.zones = {{{-2.5, -2.5}, 10.0, 10.0, 0.0, 5}};  // wall 0 covers its middle band
+    LayoutEditor editor(start);
+    editor.press({-2.5, -2.5});
+    EXPECT_EQ(editor.grabbed(), LayoutEditor::Grabbed::kWall);
+    editor.release();
+    editor.press({-2.5, -6.5});  // the zone alone
+    EXPECT_EQ(editor.grabbed(), LayoutEditor::Grabbed::kZone);
+    EXPECT_EQ(editor.selectedZone(), 0);
+    EXPECT_EQ(editor.selectedWall(), -1);
+    editor.dragTo({-1.5, -6.5});
+    editor.release();
+    editor.turnSelected(15.0);
+    editor.resizeSelected(5.0, -20.0);
+    editor.stepSelectedCost(1);
+    const LayoutZone& zone = editor.layout().zones[0];
+    EXPECT_TRUE(zone.centre == (FloorPoint{-1.5, -2.5}));
+    EXPECT_EQ(zone.turnDegrees, 15.0);
+    EXPECT_EQ(zone.lengthX, 15.0);
+    EXPECT_EQ(zone.lengthZ, LayoutEditor::kMinWallLength);
+    EXPECT_EQ(zone.cost, 10);
+    EXPECT_TRUE(editor.layout().walls == start.walls);
+    editor.deleteSelected();
+    EXPECT_TRUE(editor.layout().zones.empty());
+    EXPECT_EQ(editor.selectedZone(), -1);
+    for (int step = 0; step < 5; ++step) ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(editor.layout() == start);
+
+    editor.addZoneAt({10.0, -15.0});
+    EXPECT_EQ(editor.selectedZone(), 1);
+    EXPECT_EQ(editor.layout().zones[1].cost, LayoutEditor::kNewZoneCost);
+    EXPECT_EQ(editor.layout().zones[1].lengthX, 4.0 * start.cellSize);
+}
+
+TEST(LayoutEditorTest, ACostStepGoesToTheNextStepAboveOrBelowAndStopsAtTheEnds) {
+    const struct {
+        int32_t cost;
+        int up;
+        int32_t after;
+    } cases[] = {{5, 1, 10}, {7, 1, 10},    {7, -1, 5},    {1, -1, 1},
+                 {2, -1, 1}, {200, 1, 255}, {255, 1, 255}, {255, -1, 200}};
+    for (const auto& c : cases) {
+        Layout layout = demoLayout();
+        layout.zones = {{{0.0, 15.0}, 5.0, 5.0, 0.0, c.cost}};
+        LayoutEditor editor(layout);
+        editor.press({0.0, 15.0});
+        editor.release();
+        const uint64_t before = editor.revision();
+        editor.stepSelectedCost(c.up);
+        EXPECT_EQ(editor.layout().zones[0].cost, c.after) << c.cost << " " << c.up;
+        // No change, no undo step.
+        EXPECT_EQ(editor.revision() != before, c.after != c.cost) << c.cost << " " << c.up;
+    }
+    // Only a zone has a cost: with a wall selected nothing changes.
+    LayoutEditor editor(demoLayout());
+    editor.press({12.5, 14.0});
+    const uint64_t before = editor.revision();
+    editor.stepSelectedCost(1);
+    EXPECT_EQ(editor.revision(), before);
+}
+
 // Thousands of random edits, undos, redos and saves: every save reads back as the layout in
 // the window, and undoing everything gives the layout the session began with.
 TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
@@ -358,7 +422,7 @@ TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
     };
     int saves = 0;
     for (int n = 0; n < 5000; ++n) {
-        switch (random() % 10) {
+        switch (random() % 11) {
             case 0:
             case 1: {
                 editor.press(point());
@@ -374,7 +438,11 @@ TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
                                       double(int(random() % 5) - 2));
                 break;
             case 4:
-                if (editor.layout().walls.size() < 40) editor.addWallAt(point());
+                if (random() % 2 == 0) {
+                    if (editor.layout().walls.size() < 40) editor.addWallAt(point());
+                } else if (editor.layout().zones.size() < 20) {
+                    editor.addZoneAt(point());
+                }
                 break;
             case 5:
                 editor.press(point());
@@ -386,6 +454,9 @@ TEST(LayoutEditorTest, AnEditStormKeepsEverySaveAndUndoesToTheStart) {
                 break;
             case 7:
                 editor.redo();
+                break;
+            case 8:
+                editor.stepSelectedCost(random() % 2 == 0 ? 1 : -1);
                 break;
             default:
                 if (random() % 8 == 0) {

@@ -27,7 +27,9 @@
 #include "explorer/live_pass/LivePass.h"
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "explorer/trajectory/ZoneShade.h"
 #include "kit/fk_Material.h"
+#include "planning/GridPlanner.h"
 #include "tests/ScratchFolder.h"
 #include "tests/ScriptedInput.h"
 #include "world/DemoScene.h"
@@ -403,7 +405,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     display.pressLeft();
     explorer.pass();
     EXPECT_EQ(explorer.editor().selectedWall(), 0);
-    EXPECT_EQ(explorer.stage().selected(), 0);
+    EXPECT_EQ(explorer.stage().selected().index, 0);
     EXPECT_EQ(explorer.stage().outline().getSegments().size(), 4u);
 
     text.str("");
@@ -467,6 +469,51 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     EXPECT_NEAR(explorer.stage().layout().goal.z, 12.5, 0.1);
 }
 
+TEST_F(LiveEditTest, AZoneAddedAtThePointerMakesTheFieldOneOfCostsAndIsEditedAsAWall) {
+    LivePass& explorer = open(example("demo.toml"));
+    EXPECT_EQ(explorer.overlay().unit, 1);
+    const int32_t steps = explorer.stage().plan().map.view().at(0, 0).distance;
+    pointAt(-12.5, 12.5);
+    display.pressed = {ExplorerKey::kAddZone, ExplorerKey::kCostUp, ExplorerKey::kCostUp};
+    explorer.pass();
+    ASSERT_EQ(explorer.stage().layout().zones.size(), 1u);
+    const LayoutZone& zone = explorer.stage().layout().zones[0];
+    EXPECT_NEAR(zone.centre.x, -12.5, 0.1);
+    EXPECT_EQ(zone.cost, 20);  // 5, then two steps up
+    const ConstGridView grid = explorer.stage().plan().map.view();
+    const CellIndex in = grid.geometry().cellAt({-12.5, 0.0, 12.5});
+    EXPECT_EQ(grid.at(in.i, in.j).zoneCost, 20);
+    // A least-cost field now, its numbers shown in whole edge steps.
+    EXPECT_TRUE(explorer.stage().plan().plansCosts());
+    EXPECT_EQ(explorer.overlay().unit, GridPlanner::kEdgeStep);
+    EXPECT_GE(grid.at(0, 0).distance, steps * GridPlanner::kEdgeStep);
+    EXPECT_EQ(explorer.stage().zoneOutlines().getSegments().size(), 4u);
+    EXPECT_EQ(explorer.stage().selected().kind, LayoutEditor::Selection::Kind::kZone);
+    EXPECT_EQ(explorer.stage().outline().getSegments().size(), 4u);
+
+    // Dragged by a point of it that no wall covers, then deleted.
+    pointAt(-13.5, 13.5);
+    display.pressLeft();
+    explorer.pass();
+    EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kZone);
+    pointAt(-13.5, 8.5);
+    explorer.pass();
+    EXPECT_NEAR(explorer.stage().layout().zones[0].centre.z, 7.5, 0.1);
+    display.keys.release(fk_MOUSE1);
+    display.pressed = {ExplorerKey::kZones};
+    explorer.pass();
+    EXPECT_EQ(explorer.stage().zoneOutlines().getSegments().size(), 0u);
+    display.pressed = {ExplorerKey::kDeleteWall};
+    explorer.pass();
+    EXPECT_TRUE(explorer.stage().layout().zones.empty());
+    EXPECT_FALSE(explorer.stage().plan().plansCosts());
+    EXPECT_EQ(explorer.overlay().unit, 1);
+    EXPECT_EQ(explorer.stage().plan().map.view().at(0, 0).distance, steps);
+    for (int k = 0; k < 5; ++k) display.pressed.push_back(ExplorerKey::kUndo);
+    explorer.pass();
+    EXPECT_FALSE(explorer.unsaved());
+}
+
 TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringThem) {
     LivePass& explorer = open(example("demo.toml"));
     const Layout original = explorer.editor().layout();
@@ -488,7 +535,7 @@ TEST_F(LiveEditTest, TheCameraButtonsDoNotEditAndALeftPressStartsNothingDuringTh
         nothingEdited();
         EXPECT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
         EXPECT_EQ(explorer.editor().selectedWall(), -1);
-        EXPECT_EQ(explorer.stage().selected(), -1);
+        EXPECT_EQ(explorer.stage().selected().index, -1);
     };
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -942,6 +989,82 @@ TEST(FieldImageTest, ColoursReadApartAndNeverAsAWallABallOrTheGround) {
         }
         EXPECT_LT(saturation, 0.6) << std::hex << c;
     }
+}
+
+// The layers stack in the table's order: the cost layer over the shading, the zones' tint mixed
+// over whatever lies under it, and never over a blocked cell.
+TEST(FieldImageTest, ZonesAreMixedOverTheLayersUnderThemAndCostsOverTheShading) {
+    SizedGrid grid({2, 5.0});
+    GridView v = grid.view();
+    GridCell& swamp = v.at(0, 0);  // in a zone of cost 20
+    swamp.distance = 5;
+    swamp.cost = swamp.zoneCost = 20;
+    GridCell& plain = v.at(1, 0);
+    plain.distance = 0;
+    GridCell& wall = v.at(0, 1);  // blocked, though a zone holds its centre
+    wall.blocked = true;
+    wall.zoneCost = 50;
+    GridCell& dear = v.at(1, 1);  // dearer by the inflation, in no zone
+    dear.distance = 10;
+    dear.cost = 7;
+
+    const uint32_t brown = ZoneShade::over(0, 20, 1.0);
+    const uint32_t halfway = shadeOfDistance(128, 255);  // the shading's 256 levels: 5 of 10
+    auto mix = [](uint32_t under, uint32_t over) {
+        uint32_t rgb = 0;
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            rgb |= ((((under >> shift) & 0xff) * 128 + ((over >> shift) & 0xff) * 128 + 128) >> 8)
+                   << shift;
+        }
+        return rgb;
+    };
+    const struct {
+        bool shading, costs, zones;
+        uint32_t swamp, plain, dear;  // 1 << 24: transparent
+    } cases[] = {
+        {true, false, true, mix(halfway, brown), FieldColours::kNear, FieldColours::kFar},
+        {false, false, true, brown, 1u << 24, 1u << 24},
+        {true, false, false, halfway, FieldColours::kNear, FieldColours::kFar},
+        {true, true, false, shadeOfCost(20), shadeOfCost(1), shadeOfCost(7)},
+        {true, true, true, mix(shadeOfCost(20), brown), shadeOfCost(1), shadeOfCost(7)},
+    };
+    for (const auto& c : cases) {
+        FieldLayers layers;
+        layers.shading = c.shading;
+        layers.costs = c.costs;
+        layers.zones = c.zones;
+        const std::vector<uint8_t> rgba = fieldImage(v, layers);
+        auto texel = [&](int32_t i, int32_t j) {
+            const uint8_t* t = &rgba[(size_t(j) * 2 + size_t(i)) * 4];
+            return t[3] == 0 ? 1u << 24 : uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+        };
+        SCOPED_TRACE(std::to_string(c.shading) + std::to_string(c.costs) + std::to_string(c.zones));
+        EXPECT_EQ(texel(0, 0), c.swamp);
+        EXPECT_EQ(texel(1, 0), c.plain);
+        EXPECT_EQ(texel(1, 1), c.dear);
+        EXPECT_EQ(texel(0, 1), FieldColours::kBlocked);
+    }
+}
+
+TEST(FieldImageTest, CostColoursDeepenWithTheCostAndNeverReadAsAWallABallOrTheField) {
+    // The floor, the walls and the balls are fully saturated; the distance shading is blue-green.
+    double shadingHue, shadingSaturation;
+    hueAndSaturation(shadeOfDistance(1, 2), &shadingHue, &shadingSaturation);
+    uint32_t lighter = 0xffffff * 3;
+    for (int32_t cost = 1; cost <= 255; ++cost) {
+        for (const uint32_t c : {shadeOfCost(cost), ZoneShade::over(0, cost, 1.0)}) {
+            double hue, saturation;
+            hueAndSaturation(c, &hue, &saturation);
+            EXPECT_LT(saturation, 0.7) << std::hex << c;
+            EXPECT_GT(hue, 20.0) << std::hex << c << " reads like a wall";
+            EXPECT_GT(std::abs(hue - shadingHue), 90.0) << std::hex << c;
+        }
+        const uint32_t c = shadeOfCost(cost);
+        const uint32_t sum = ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff);
+        EXPECT_LE(sum, lighter) << cost;
+        lighter = sum;
+    }
+    EXPECT_GT(0xf0 * 3u, lighter);
 }
 
 uint64_t fnv1a(const std::vector<uint8_t>& bytes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -17,19 +18,51 @@ bool onBall(FloorPoint ball, FloorPoint p) {
     return squared(p.x - ball.x) + squared(p.z - ball.z) <= squared(LayoutEditor::kBallRadius);
 }
 
-bool onWall(const LayoutWall& wall, FloorPoint p) {
-    // Into the wall's own frame: a turn of a counter-clockwise seen from above (from +y)
+// True when p lies on the box of this centre, lengths and turn, seen from above.
+bool onFloorBox(FloorPoint centre, double lengthX, double lengthZ, double turnDegrees,
+                FloorPoint p) {
+    // Into the box's own frame: a turn of a counter-clockwise seen from above (from +y)
     // takes its x axis (1, 0) to (cos a, -sin a) in (x, z).
-    const double a = wall.turnDegrees * kPi / 180.0;
-    const double dx = p.x - wall.centre.x, dz = p.z - wall.centre.z;
+    const double a = turnDegrees * kPi / 180.0;
+    const double dx = p.x - centre.x, dz = p.z - centre.z;
     const double u = dx * std::cos(a) - dz * std::sin(a);
     const double v = dx * std::sin(a) + dz * std::cos(a);
-    return std::fabs(u) <= wall.lengthX / 2.0 && std::fabs(v) <= wall.lengthZ / 2.0;
+    return std::fabs(u) <= lengthX / 2.0 && std::fabs(v) <= lengthZ / 2.0;
+}
+
+bool onWall(const LayoutWall& wall, FloorPoint p) {
+    return onFloorBox(wall.centre, wall.lengthX, wall.lengthZ, wall.turnDegrees, p);
+}
+
+bool onZone(const LayoutZone& zone, FloorPoint p) {
+    return onFloorBox(zone.centre, zone.lengthX, zone.lengthZ, zone.turnDegrees, p);
 }
 
 void LayoutEditor::changed() {
     ++revision_;
-    if (selected_ >= int32_t(layout().walls.size())) selected_ = -1;
+    const size_t count =
+        selected_.kind == Selection::Kind::kWall ? layout().walls.size() : layout().zones.size();
+    if (selected_.index >= int32_t(count)) selected_ = {};
+}
+
+template <class Change>
+void LayoutEditor::changeSelected(Change change) {
+    release();
+    Layout next = layout();
+    const size_t k = size_t(selected_.index);
+    switch (selected_.kind) {
+        case Selection::Kind::kWall:
+            change(next.walls[k]);
+            break;
+        case Selection::Kind::kZone:
+            change(next.zones[k]);
+            break;
+        case Selection::Kind::kNone:
+            return;
+    }
+    if (next == layout()) return;
+    history_.change(next);
+    changed();
 }
 
 FloorPoint LayoutEditor::onFloor(FloorPoint p) const {
@@ -48,12 +81,19 @@ void LayoutEditor::press(FloorPoint p) {
     } else if (onBall(l.goal, p)) {
         grabbed_ = Grabbed::kGoal, centre = l.goal;
     } else {
-        selected_ = -1;
-        // The last wall is drawn last, so it is the one on top.
+        selected_ = {};
+        // The last wall is drawn last, so it is the one on top; the same for the zones.
         for (int32_t k = int32_t(l.walls.size()) - 1; k >= 0; --k) {
             if (onWall(l.walls[size_t(k)], p)) {
-                grabbed_ = Grabbed::kWall, selected_ = k, centre = l.walls[size_t(k)].centre;
+                grabbed_ = Grabbed::kWall, selected_ = {Selection::Kind::kWall, k};
+                centre = l.walls[size_t(k)].centre;
                 break;
+            }
+        }
+        for (int32_t k = int32_t(l.zones.size()) - 1; k >= 0 && selected_.index < 0; --k) {
+            if (onZone(l.zones[size_t(k)], p)) {
+                grabbed_ = Grabbed::kZone, selected_ = {Selection::Kind::kZone, k};
+                centre = l.zones[size_t(k)].centre;
             }
         }
     }
@@ -74,7 +114,10 @@ void LayoutEditor::dragTo(FloorPoint p) {
             next.goal = onFloor(to);
             break;
         case Grabbed::kWall:
-            next.walls[size_t(selected_)].centre = to;
+            next.walls[size_t(selected_.index)].centre = to;
+            break;
+        case Grabbed::kZone:
+            next.zones[size_t(selected_.index)].centre = to;
             break;
         case Grabbed::kNothing:
             break;
@@ -91,23 +134,33 @@ void LayoutEditor::release() {
 }
 
 void LayoutEditor::turnSelected(double degrees) {
-    release();
-    if (selected_ < 0) return;
-    Layout next = layout();
-    double& turn = next.walls[size_t(selected_)].turnDegrees;
-    turn = std::fmod(turn + degrees, 360.0);
-    history_.change(next);
-    changed();
+    changeSelected(
+        [degrees](auto& box) { box.turnDegrees = std::fmod(box.turnDegrees + degrees, 360.0); });
 }
 
 void LayoutEditor::resizeSelected(double alongX, double alongZ) {
+    changeSelected([alongX, alongZ](auto& box) {
+        box.lengthX = std::max(kMinWallLength, box.lengthX + alongX);
+        box.lengthZ = std::max(kMinWallLength, box.lengthZ + alongZ);
+    });
+}
+
+void LayoutEditor::stepSelectedCost(int up) {
     release();
-    if (selected_ < 0) return;
+    if (selected_.kind != Selection::Kind::kZone) return;
     Layout next = layout();
-    LayoutWall& wall = next.walls[size_t(selected_)];
-    wall.lengthX = std::max(kMinWallLength, wall.lengthX + alongX);
-    wall.lengthZ = std::max(kMinWallLength, wall.lengthZ + alongZ);
-    if (next == layout()) return;
+    int32_t& cost = next.zones[size_t(selected_.index)].cost;
+    const int32_t* const first = std::begin(kCostSteps);
+    const int32_t* const last = std::end(kCostSteps);
+    if (up > 0) {
+        const int32_t* above = std::upper_bound(first, last, cost);
+        if (above == last) return;
+        cost = *above;
+    } else {
+        const int32_t* below = std::lower_bound(first, last, cost);
+        if (below == first) return;
+        cost = *(below - 1);
+    }
     history_.change(next);
     changed();
 }
@@ -117,17 +170,35 @@ void LayoutEditor::addWallAt(FloorPoint p) {
     Layout next = layout();
     next.walls.push_back({p, 3.0 * next.cellSize, next.cellSize, 0.0});
     history_.change(next);
-    selected_ = int32_t(next.walls.size()) - 1;
+    selected_ = {Selection::Kind::kWall, int32_t(next.walls.size()) - 1};
+    changed();
+}
+
+void LayoutEditor::addZoneAt(FloorPoint p) {
+    release();
+    Layout next = layout();
+    next.zones.push_back({p, 4.0 * next.cellSize, 4.0 * next.cellSize, 0.0, kNewZoneCost});
+    history_.change(next);
+    selected_ = {Selection::Kind::kZone, int32_t(next.zones.size()) - 1};
     changed();
 }
 
 void LayoutEditor::deleteSelected() {
     release();
-    if (selected_ < 0) return;
     Layout next = layout();
-    next.walls.erase(next.walls.begin() + selected_);
+    const auto at = [this](auto& list) { list.erase(list.begin() + selected_.index); };
+    switch (selected_.kind) {
+        case Selection::Kind::kWall:
+            at(next.walls);
+            break;
+        case Selection::Kind::kZone:
+            at(next.zones);
+            break;
+        case Selection::Kind::kNone:
+            return;
+    }
     history_.change(next);
-    selected_ = -1;
+    selected_ = {};
     changed();
 }
 
@@ -147,7 +218,7 @@ bool LayoutEditor::redo() {
 
 void LayoutEditor::replaceWith(const Layout& layout) {
     release();
-    selected_ = -1;
+    selected_ = {};
     history_.change(layout);
     changed();
 }
@@ -155,6 +226,6 @@ void LayoutEditor::replaceWith(const Layout& layout) {
 void LayoutEditor::reset(const Layout& layout) {
     history_.reset(layout);
     grabbed_ = Grabbed::kNothing;
-    selected_ = -1;
+    selected_ = {};
     changed();
 }

@@ -12,6 +12,8 @@ enum class ExplorerKey {
     kShading,
     kMarks,
     kNumbers,
+    kZones,
+    kCosts,
     kRace,
     // Editing the layout.
     kUndo,
@@ -20,8 +22,11 @@ enum class ExplorerKey {
     kReload,      // the file again, dropping the window's edits
     kRestore,     // the edits kept in the recovery file, after a crash
     kAddWall,     // at the pointer
-    kDeleteWall,  // the selected one
-    kLonger,      // the selected wall along its own x
+    kAddZone,     // at the pointer
+    kDeleteWall,  // the selected wall or zone
+    kCostUp,      // the selected zone's
+    kCostDown,
+    kLonger,  // the selected wall or zone along its own x
     kShorter,
     kWider,  // along its own z
     kNarrower,

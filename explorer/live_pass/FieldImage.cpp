@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "explorer/trajectory/ZoneShade.h"
+
 namespace {
 
 void put(uint8_t* texel, uint32_t rgb, uint8_t alpha) {
@@ -37,6 +39,23 @@ int markEntry(const GridCell& c, const CellScale& s) {
     return c.blocked ? (c.inClearance ? 1 : 0) : c.distance < 0 && s.reached == kWholeWave ? 2 : -1;
 }
 
+uint32_t costShade(int entry) {
+    return shadeOfCost(entry + 1);
+}
+
+// Every free cell: the cost of entering it, 1 where nothing makes it dearer.
+int costEntry(const GridCell& c, const CellScale&) {
+    return c.blocked ? -1 : c.cost - 1;
+}
+
+uint32_t zoneShade(int entry) {
+    return ZoneShade::over(0, entry + 1, 1.0);
+}
+
+int zoneEntry(const GridCell& c, const CellScale&) {
+    return c.blocked || c.zoneCost == 0 ? -1 : c.zoneCost - 1;
+}
+
 }  // namespace
 
 namespace {
@@ -46,6 +65,10 @@ const FieldLayerRow kFieldLayers[] = {
      &FieldLayers::shading, kLevels, shade, shadingEntry},
     {"marks", 'b', ExplorerKey::kMarks, "blocked dark, clearance grey, unreached mauve",
      &FieldLayers::marks, 3, mark, markEntry},
+    {"costs", 'k', ExplorerKey::kCosts, "cell costs (pale 1, deeper brown dearer)",
+     &FieldLayers::costs, 255, costShade, costEntry},
+    {"zones", 'z', ExplorerKey::kZones, "cost zones tinted brown by cost, outlined",
+     &FieldLayers::zones, 255, zoneShade, zoneEntry, 0.5},
     // The numbers are text over the picture, drawn with the overlay.
     {"numbers", 'n', ExplorerKey::kNumbers, "distance numbers on cells large enough",
      &FieldLayers::numbers, 0, nullptr, nullptr},
@@ -62,6 +85,11 @@ const FieldLayerRow* fieldLayerOf(ExplorerKey key) {
         if (layer.key == key) return &layer;
     }
     return nullptr;
+}
+
+uint32_t shadeOfCost(int32_t cost) {
+    constexpr uint32_t kPlain = 0xf1ece2;  // cost 1: nearly white, warmer than the near shading
+    return cost <= 1 ? kPlain : ZoneShade::over(0, cost, 1.0);
 }
 
 uint32_t shadeOfDistance(int32_t d, int32_t farthest) {
@@ -84,11 +112,13 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
     struct PaintedLayer {
         const FieldLayerRow* row;
         std::vector<std::array<uint8_t, 4>> palette;
+        int weight;  // of 256: how much of its colour goes over the layers under it
     };
     std::vector<PaintedLayer> painted;
     for (const FieldLayerRow& row : kFieldLayers) {
         if (!(layers.*row.shown) || row.entryOf == nullptr) continue;
-        painted.push_back({&row, std::vector<std::array<uint8_t, 4>>(size_t(row.paletteSize))});
+        painted.push_back({&row, std::vector<std::array<uint8_t, 4>>(size_t(row.paletteSize)),
+                           int(row.opacity * 256.0 + 0.5)});
         for (int k = 0; k < row.paletteSize; ++k)
             put(painted.back().palette[k].data(), row.colour(k), 255);
     }
@@ -105,13 +135,36 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
                 const GridCell* column = cells + size_t(i) * size_t(n);
                 for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j) {
                     const GridCell& c = column[j];
+                    // From the top down to the first opaque layer that claims the cell, then
+                    // the translucent ones above it mixed in from the bottom up.
                     const uint8_t* colour = none;
-                    for (const PaintedLayer& layer : painted) {
+                    uint8_t mixed[4];
+                    const uint8_t* over[std::size(kFieldLayers)];
+                    int weights[std::size(kFieldLayers)];
+                    size_t overCount = 0;
+                    for (size_t k = painted.size(); k-- > 0;) {
+                        const PaintedLayer& layer = painted[k];
                         const int entry = layer.row->entryOf(c, scale);
-                        if (entry >= 0) {
-                            colour = layer.palette[size_t(entry)].data();
+                        if (entry < 0) continue;
+                        const uint8_t* own = layer.palette[size_t(entry)].data();
+                        if (layer.weight >= 256) {
+                            colour = own;
                             break;
                         }
+                        over[overCount] = own;
+                        weights[overCount++] = layer.weight;
+                    }
+                    while (overCount-- > 0) {
+                        const uint8_t* top = over[overCount];
+                        if (colour == none) {
+                            colour = top;
+                            continue;
+                        }
+                        const int w = weights[overCount];
+                        for (int ch = 0; ch < 3; ++ch)
+                            mixed[ch] = uint8_t((colour[ch] * (256 - w) + top[ch] * w + 128) >> 8);
+                        mixed[3] = 255;
+                        colour = mixed;
                     }
                     std::memcpy(&rgba[(size_t(j) * size_t(n) + size_t(i)) * 4], colour, 4);
                 }

@@ -12,6 +12,8 @@ struct FieldLayers {
     bool shading = true;  // the distance to the goal: nearer is lighter
     bool marks =
         true;  // blocked cells (the clearance's apart) and cells the wavefront did not reach
+    bool zones = true;    // the cost zones' cells, tinted by cost over the layers under them
+    bool costs = false;   // every free cell's cost, over the shading
     bool numbers = true;  // the distances as numbers, where a cell is large enough on screen
 };
 
@@ -31,8 +33,10 @@ struct CellScale {
     int32_t reached;  // the wavefront's last ring shown
 };
 
-// One row per layer of the field, in the help's order. Each layer claims cells none of the
-// others claims, so their order never decides a texel.
+// One row per layer of the field, in the help's order, which is also their order on the floor:
+// a cell is painted by the last opaque shown layer that claims it, then mixed with each
+// translucent shown layer above that claims it too (or painted by the first of them where no
+// opaque layer claims it).
 struct FieldLayerRow {
     const char* name;  // one word: "shading"
     char letter;       // the key that shows or hides it
@@ -44,6 +48,7 @@ struct FieldLayerRow {
     // The palette entry of a cell, or -1 when the cell is not the layer's. Null for a layer
     // drawn over the picture rather than in the field's texture.
     int (*entryOf)(const GridCell& cell, const CellScale& scale);
+    double opacity = 1.0;  // below 1: mixed over the layers under it by this much
 };
 
 // The table of layers, kept in FieldImage.cpp beside how each one paints.
@@ -58,13 +63,18 @@ FieldLayerRows fieldLayers();
 // The row of the layer a key shows or hides, or null.
 const FieldLayerRow* fieldLayerOf(ExplorerKey key);
 
+// The colour of a cell costing `cost` in the cost layer: a plain cell (cost 1) pale, the
+// dearer ones in the zones' brown.
+uint32_t shadeOfCost(int32_t cost);
+
 // The shading colour of distance d when the largest is `farthest` (0 or more).
 uint32_t shadeOfDistance(int32_t d, int32_t farthest);
 
 // The field as an RGBA image of one texel per cell, texel (i, j) for cell (i, j) (rows along
 // z), ready for a texture plane. The shading comes in 256 steps from the goal to the farthest
-// cell. A cell no shown layer covers is transparent (alpha 0). While the wavefront is replayed,
-// `reached` is the last ring shown: farther cells, and those it never reaches, are left out.
+// cell, whether the field counts steps or least costs. A cell no shown layer covers is transparent
+// (alpha 0). While the wavefront is replayed, `reached` is the last ring shown: farther cells, and
+// those it never reaches, are left out.
 constexpr int32_t kWholeWave = INT32_MAX;
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers,
                                 int32_t reached = kWholeWave);

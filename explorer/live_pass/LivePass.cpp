@@ -6,6 +6,7 @@
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
 #include "explorer/live_pass/FloorCast.h"
+#include "planning/GridPlanner.h"
 
 namespace {
 
@@ -131,8 +132,20 @@ void LivePass::edit(ExplorerKey key) {
                 if (std::fabs(p->x) < h && std::fabs(p->z) < h) editor_.addWallAt(*p);
             }
             break;
+        case ExplorerKey::kAddZone:
+            if (const std::optional<FloorPoint> p = pointerAt(0.0)) {
+                const double h = editor_.layout().halfFloor();
+                if (std::fabs(p->x) < h && std::fabs(p->z) < h) editor_.addZoneAt(*p);
+            }
+            break;
         case ExplorerKey::kDeleteWall:
             editor_.deleteSelected();
+            break;
+        case ExplorerKey::kCostUp:
+            editor_.stepSelectedCost(1);
+            break;
+        case ExplorerKey::kCostDown:
+            editor_.stepSelectedCost(-1);
             break;
         case ExplorerKey::kLonger:
             editor_.resizeSelected(cell, 0.0);
@@ -224,7 +237,7 @@ void LivePass::showEdits() {
         shownRevision_ = revision;
         if (done) reportedRevision_ = revision;
     }
-    stage_->select(editor_.selectedWall());
+    stage_->select(editor_.selection());
 }
 
 void LivePass::stepWave() {
@@ -423,4 +436,5 @@ void LivePass::show(std::unique_ptr<LiveStage> stage) {
     overlay_.grid = stage_->plan().map.view();
     overlay_.farthest = farthestDistance(overlay_.grid);
     overlay_.numbers = layers_.numbers;
+    overlay_.unit = stage_->plan().plansCosts() ? GridPlanner::kEdgeStep : 1;
 }

@@ -1,7 +1,9 @@
 #include "explorer/live_pass/LiveStage.h"
 
 #include "explorer/plan_report/LayoutPlan.h"
+#include "explorer/trajectory/ZoneShade.h"
 #include "kit/fk_MatrixAdmin.h"
+#include "planning/FloorBox.h"
 
 namespace {
 
@@ -11,6 +13,24 @@ constexpr double kFieldHeight = -0.005;
 // from any side without taking a wall's or a ball's colour.
 constexpr double kOutlineHeight = World::kWallHeight / 2.0 + 0.05;
 constexpr double kOutlineWidth = 3.0;
+// The zones lie on the floor: their edges just over the field, and a selected zone's outline
+// over those.
+constexpr double kZoneEdgeHeight = 0.01;
+constexpr double kZoneOutlineHeight = 0.02;
+constexpr double kZoneEdgeWidth = 2.0;
+
+// The corners of a box of the floor, at height y, going round.
+std::array<fk_Vector, 4> raised(const std::array<FloorPoint, 4>& corners, double y) {
+    std::array<fk_Vector, 4> out;
+    for (size_t k = 0; k < corners.size(); ++k) out[k] = fk_Vector(corners[k].x, y, corners[k].z);
+    return out;
+}
+
+void pushLoop(fk_Line& line, const std::array<fk_Vector, 4>& corners) {
+    for (size_t k = 0; k < corners.size(); ++k) {
+        line.pushLine(corners[k], corners[(k + 1) % corners.size()]);
+    }
+}
 
 // The demo's steps from its set-up to its planning stage: materials, light, world.
 World& built(DemoScene<StageViewer>& demo) {
@@ -42,6 +62,12 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     showLayers(layers);
     demo_.scene.entryModel(&field_);
     demo_.viewer.guide.addToScene(&demo_.scene, GUIDE_GRID_XZ);  // moved after the field
+    zoneOutlines_.setShape(&zoneLines_);
+    const uint32_t edge = ZoneShade::kDeep;
+    zoneOutlines_.setLineColor(float(edge >> 16) / 255.0f, float((edge >> 8) & 0xff) / 255.0f,
+                               float(edge & 0xff) / 255.0f);
+    zoneOutlines_.setWidth(kZoneEdgeWidth);
+    demo_.scene.entryModel(&zoneOutlines_);
     race_.enterInto(demo_.scene);
     outline_.setShape(&outlineShape_);
     outline_.setLineColor(0.96f, 0.96f, 0.88f);
@@ -57,20 +83,29 @@ void LiveStage::pass(std::ostream& report) {
 void LiveStage::showLayers(const FieldLayers& layers, int32_t reached) {
     const int32_t n = plan_.map.view().size();
     fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached));
+    zoneLines_.allClear();
+    if (!layers.zones) return;
+    for (const LayoutZone& zone : layout_.zones) {
+        pushLoop(zoneLines_, raised(FloorBox(zone).corners(), kZoneEdgeHeight));
+    }
 }
 
-void LiveStage::select(int32_t wall) {
-    if (wall >= int32_t(layout().walls.size())) wall = -1;
-    if (wall == selected_) return;
-    selected_ = wall;
+void LiveStage::select(LayoutEditor::Selection selection) {
+    using Kind = LayoutEditor::Selection::Kind;
+    const size_t count =
+        selection.kind == Kind::kWall ? layout_.walls.size() : layout_.zones.size();
+    if (selection.index < 0 || selection.index >= int32_t(count)) selection = {};
+    if (selection == selected_) return;
+    selected_ = selection;
     outlineShape_.allClear();
-    if (wall < 0) return;
-    const LayoutWall& w = layout().walls[size_t(wall)];
-    std::array<fk_Vector, 4> corners =
-        floorPrint(demo_.world.walls[size_t(wall)], w.lengthX, w.lengthZ);
-    for (fk_Vector& c : corners) c.y = kOutlineHeight;
-    for (size_t k = 0; k < corners.size(); ++k) {
-        outlineShape_.pushLine(corners[k], corners[(k + 1) % corners.size()]);
+    const size_t k = size_t(selection.index);
+    if (selection.kind == Kind::kWall) {
+        const LayoutWall& w = layout_.walls[k];
+        std::array<fk_Vector, 4> corners = floorPrint(demo_.world.walls[k], w.lengthX, w.lengthZ);
+        for (fk_Vector& c : corners) c.y = kOutlineHeight;
+        pushLoop(outlineShape_, corners);
+    } else if (selection.kind == Kind::kZone) {
+        pushLoop(outlineShape_, raised(FloorBox(layout_.zones[k]).corners(), kZoneOutlineHeight));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "explorer/layout_document/LayoutEditor.h"
 #include "explorer/live_pass/ExplorerDisplay.h"
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/Race.h"
@@ -17,8 +18,8 @@
 #include "world/DemoScene.h"
 
 // One layout in the live view: the demo's scene built on it as the program builds its own, its
-// plan, the field on the floor, the race, the selected wall's outline and the demo's pass on
-// it. A changed file or an edit makes a new stage; the window stays.
+// plan, the field on the floor, the zones' edges, the race, the selected wall's or zone's
+// outline and the demo's pass on it. A changed file or an edit makes a new stage; the window stays.
 class LiveStage {
   public:
     // Where a stage's plan is printed, as the headless run prints it; a stage made while
@@ -42,8 +43,8 @@ class LiveStage {
     void startRace() { race_.start(); }
     // The field's layers, showing the wavefront's rings up to `reached` only.
     void showLayers(const FieldLayers& layers, int32_t reached = kWholeWave);
-    // Outlines wall k of the layout; -1 outlines none.
-    void select(int32_t wall);
+    // Outlines the selected wall or zone of the layout.
+    void select(LayoutEditor::Selection selection);
 
     // Takes over the view of the stage shown before, so that a re-read file or an edit does not
     // move it: the light, the camera (only if the floor has kept its size) and the point it
@@ -58,8 +59,9 @@ class LiveStage {
     MotionMode mode() const { return update_.mode(); }
     const fk_Model& ball() const { return demo_.world.startBall; }
     const fk_TexturePlane& field() const { return fieldShape_; }
-    int32_t selected() const { return selected_; }
+    LayoutEditor::Selection selected() const { return selected_; }
     const fk_Line& outline() const { return outlineShape_; }
+    const fk_Line& zoneOutlines() const { return zoneLines_; }
 
   private:
     const Layout layout_;  // the stage's own: the layout shown may be edited or read again
@@ -71,5 +73,7 @@ class LiveStage {
     FrameUpdate update_;
     fk_Line outlineShape_;
     fk_Model outline_;
-    int32_t selected_ = -1;
+    LayoutEditor::Selection selected_;
+    fk_Line zoneLines_;  // every zone's edge, while the zones are shown
+    fk_Model zoneOutlines_;
 };

@@ -152,7 +152,8 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
                 continue;
             }
             const double side = std::hypot(qx - px, qy - py);
-            std::snprintf(digits, sizeof digits, "%d", cell.distance);
+            std::snprintf(digits, sizeof digits, "%d",
+                          printedDistance(cell.distance, overlay.unit));
             const double width = OverlayFont::width(digits, true);
             if (side < kMinCellPx || side < width + 4.0) continue;
             // Dark figures on the light end of the shading, light ones on the dark end.

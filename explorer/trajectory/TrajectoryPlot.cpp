@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "explorer/trajectory/FloorPointText.h"
+#include "explorer/trajectory/ZoneShade.h"
 #include "planning/FloorBox.h"
 #include "planning/GridPlanner.h"
 
@@ -40,10 +41,7 @@ const char* const kHatchColour = "#e59a93";
 const char* const kBandColour = "#b3a77a";
 // Room for the legend's row on the clearance band, where there is one.
 constexpr double kBandRow = 28.0;
-// Cost zones: a muddy brown, deeper for a higher cost, dashed round their edge; never a wall's
-// red, the band's olive or the distance shading's blue.
-constexpr int kLightZoneRgb[3] = {0xc9, 0xb2, 0x9b};
-constexpr int kDeepZoneRgb[3] = {0x5c, 0x3b, 0x1e};
+// Cost zones are drawn in ZoneShade's brown, dashed round their edge.
 const char* const kFloorColour = "#f3ead3";
 const char* const kUnreachedColour = "#dedbd3";
 // The distance shading runs from blue at the goal cell to the floor's colour at the farthest.
@@ -75,21 +73,12 @@ std::array<int, 3> rgbOf(const std::string& hex) {
     return {int(v >> 16 & 0xff), int(v >> 8 & 0xff), int(v & 0xff)};
 }
 
-// How deep a zone of `cost` is shaded, from 0 (cost 1) to 1 (cost 255).
-double zoneDepth(int32_t cost) {
-    return (cost - 1) / 254.0;
-}
-
 // `rgb` mixed with the zone brown of `cost` by `weight` (0: rgb, 1: the brown).
 std::string zoneMix(const int rgb[3], int32_t cost, double weight) {
-    const double f = zoneDepth(cost);
+    const uint32_t mixed =
+        ZoneShade::over(uint32_t(rgb[0] << 16 | rgb[1] << 8 | rgb[2]), cost, weight);
     char buffer[8];
-    int mixed[3];
-    for (int k = 0; k < 3; ++k) {
-        const double brown = kLightZoneRgb[k] + f * (kDeepZoneRgb[k] - kLightZoneRgb[k]);
-        mixed[k] = int(rgb[k] + weight * (brown - rgb[k]) + 0.5);
-    }
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", mixed[0], mixed[1], mixed[2]);
+    std::snprintf(buffer, sizeof buffer, "#%06x", unsigned(mixed));
     return buffer;
 }
 
