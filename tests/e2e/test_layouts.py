@@ -216,6 +216,7 @@ class Examples(unittest.TestCase):
             "walled-in-goal.toml": {"seek": ("stuck", 100, 200), "descent": ("stuck", 1, 1)},
             "start-in-wall.toml": {"seek": ("goal", 150, 300), "descent": ("stuck", 1, 1)},
             "swamp.toml": {"seek": ("stuck", 60, 100), "descent": ("goal", 600, 750)},
+            "keep-off.toml": {"seek": ("stuck", 1200, 1400), "descent": ("goal", 950, 1150)},
         }
         self.assertEqual(sorted(expected), sorted(f for f in os.listdir(EXAMPLES)
                                                   if f.endswith(".toml")))
