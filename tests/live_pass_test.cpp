@@ -1010,11 +1010,18 @@ TEST(FieldImageTest, ZonesAreMixedOverTheLayersUnderThemAndCostsOverTheShading) 
 
     const uint32_t brown = ZoneShade::over(0, 20, 1.0);
     const uint32_t halfway = shadeOfDistance(128, 255);  // the shading's 256 levels: 5 of 10
-    auto mix = [](uint32_t under, uint32_t over) {
+    // The zones' tint goes over the layers under it by the opacity of its row.
+    int weight = 0;
+    for (const FieldLayerRow& row : fieldLayers()) {
+        if (row.key == ExplorerKey::kZones) weight = int(row.opacity * 256.0 + 0.5);
+    }
+    ASSERT_GT(weight, 0);
+    ASSERT_LT(weight, 256);
+    auto mix = [weight](uint32_t under, uint32_t over) {
         uint32_t rgb = 0;
         for (int shift = 16; shift >= 0; shift -= 8) {
-            rgb |= ((((under >> shift) & 0xff) * 128 + ((over >> shift) & 0xff) * 128 + 128) >> 8)
-                   << shift;
+            const uint32_t a = (under >> shift) & 0xff, b = (over >> shift) & 0xff;
+            rgb |= ((a * (256 - weight) + b * weight + 128) >> 8) << shift;
         }
         return rgb;
     };

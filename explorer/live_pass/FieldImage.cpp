@@ -68,7 +68,7 @@ const FieldLayerRow kFieldLayers[] = {
     {"costs", 'k', ExplorerKey::kCosts, "cell costs (pale 1, deeper brown dearer)",
      &FieldLayers::costs, 255, costShade, costEntry},
     {"zones", 'z', ExplorerKey::kZones, "cost zones tinted brown by cost, outlined",
-     &FieldLayers::zones, 255, zoneShade, zoneEntry, 0.5},
+     &FieldLayers::zones, 255, zoneShade, zoneEntry, 0.7},
     // The numbers are text over the picture, drawn with the overlay.
     {"numbers", 'n', ExplorerKey::kNumbers, "distance numbers on cells large enough",
      &FieldLayers::numbers, 0, nullptr, nullptr},

@@ -1,6 +1,8 @@
 """Editing in layout_explorer --view on a private Xvfb: a wall dragged with the left button and
 saved with Ctrl+S, read back from the file; Ctrl+wheel turning the selected wall; Ctrl+Z undoing
 the edits, saved and read back to the file's first layout; the user's first bytes kept as .bak.
+A cost zone added with Shift+A, its cost stepped with + = and -, its tint shown and hidden with
+Z and the cost layer with K, saved and read back.
 
 usage: test_live_edit.py PATH_TO_layout_explorer [unittest args]
 """
@@ -107,6 +109,50 @@ class LiveEdit(unittest.TestCase):
                 self.assertEqual(f.read(), FIRST, "the user's own bytes, kept once")
             self.assertNotIn(b"read again", view.output("stdout"),
                              "the view's own saves are not read back in")
+            view.check_running()
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+
+    def test_zone_added_stepped_shown_and_saved(self):
+        with DemoSession(BINARY, "live-zone", args=["--view", self.layout]) as view:
+            view.wait_for_window("FK TEST - walls.toml")
+            view.wait_for_picture(lambda image: image.kind(*world_to_pixel(-10, 10)) == "red",
+                                  "the wall")
+            view.focus()
+            # Off the cell's number, which the overlay writes at its centre.
+            inside = world_to_pixel(11.5, -11.5)
+            plain = world_to_pixel(-16, -6)
+            bare = view.screenshot().pixel(*inside)
+            view.pointer_to(*world_to_pixel(10, -10))
+            view.wait_for_redraws()  # the pointer's move read before the key
+            view.xdotool("key", "shift+a")
+            self.edits_reported(view, 1)
+            # '+' is typed with Shift on most keyboards, '=' is the same key without it.
+            for reported, key in ((2, "plus"), (3, "equal"), (4, "minus")):
+                view.xdotool("key", key)
+                self.edits_reported(view, reported)
+            view.wait_for_picture(lambda image: image.pixel(*inside) != bare, "the zone's tint")
+            view.wait_for_redraws()
+            tinted = view.screenshot().pixel(*inside)
+            red, green, blue = tinted
+            self.assertTrue(red > green > blue, f"{tinted} is not a brown tint")
+            view.xdotool("key", "z")
+            view.wait_for_picture(lambda image: image.pixel(*inside) != tinted, "the tint hidden")
+            view.xdotool("key", "z")
+            view.wait_for_picture(lambda image: image.pixel(*inside) == tinted, "the tint again")
+            # The cost layer: a plain cell of cost 1 in its own pale colour (the field is drawn
+            # unlit, texel for pixel).
+            view.xdotool("key", "k")
+            view.wait_for_picture(lambda image: image.pixel(*plain) == (0xf1, 0xec, 0xe2),
+                                  "the cost layer")
+
+            view.xdotool("key", "ctrl+s")
+            self.saved(view, 1)
+            [zone] = self.read_back()["zone"]
+            self.assertEqual(zone["cost"], 10)  # 5, then 10, 20 and back to 10
+            self.assertEqual(zone["size"], [20, 20])  # four cells a side
+            self.assertAlmostEqual(zone["centre"][0], 10, delta=0.3)
+            self.assertAlmostEqual(zone["centre"][1], -10, delta=0.3)
             view.check_running()
             view.close()
             self.assertEqual(view.wait_exit(), 0)
