@@ -20,7 +20,9 @@
 //
 //   cells=N walls=M zones=Z neighbours=K inflation=I field=cost heap_ms=A planner_ms=B
 //
-// Usage: replan_bench [--repeats R] [--weighted-only]    (default 15)
+// Usage: replan_bench [--repeats R] [--weighted-only] [--case N,M,Z,K,I]    (default 15)
+//
+// --case runs that one weighted case alone (and no step-count case), e.g. for a profiler.
 
 #include <algorithm>
 #include <chrono>
@@ -157,13 +159,21 @@ bool weightedCase(int repeats, GridPlanner& planner, int32_t cells, int walls, i
 int main(int argc, char** argv) {
     int repeats = 15;
     bool weightedOnly = false;
+    int onlyCells = 0, onlyWalls = 0, onlyZones = 0, onlyNeighbours = 0;
+    double onlyInflation = 0.0;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--repeats") == 0 && k + 1 < argc) {
             repeats = std::max(1, std::atoi(argv[++k]));
         } else if (std::strcmp(argv[k], "--weighted-only") == 0) {
             weightedOnly = true;
+        } else if (std::strcmp(argv[k], "--case") == 0 && k + 1 < argc &&
+                   std::sscanf(argv[++k], "%d,%d,%d,%d,%lf", &onlyCells, &onlyWalls, &onlyZones,
+                               &onlyNeighbours, &onlyInflation) == 5) {
+            weightedOnly = true;
         } else {
-            std::fprintf(stderr, "usage: replan_bench [--repeats R] [--weighted-only]\n");
+            std::fprintf(stderr,
+                         "usage: replan_bench [--repeats R] [--weighted-only] [--case "
+                         "N,M,Z,K,I]\n");
             return 2;
         }
     }
@@ -206,6 +216,11 @@ int main(int argc, char** argv) {
                 for (const double inflation : {0.0, 4.0}) {
                     for (const int32_t neighbours : {8, 4}) {
                         if (neighbours == 4 && !(cells == 1024 && walls == 256 && zones == 64)) {
+                            continue;
+                        }
+                        if (onlyCells != 0 &&
+                            (cells != onlyCells || walls != onlyWalls || zones != onlyZones ||
+                             neighbours != onlyNeighbours || inflation != onlyInflation)) {
                             continue;
                         }
                         if (!weightedCase(repeats, planner, cells, walls, zones, neighbours,
