@@ -69,9 +69,11 @@ def number(value):
     return repr(round(value, 3))
 
 
-def random_layout(rng):
+def random_layout(rng, costs):
     """A layout whose walls and balls fall anywhere on the floor, so that cell centres and
-    collisions come close to walls at every angle."""
+    collisions come close to walls at every angle; `costs` (a generator of its own, so that the
+    walls stay those of the layouts before costs) adds inflation and cost zones to some, whose
+    exponential fall-off and least-cost field must round alike too."""
     cells = rng.choice([1, 2, 5, 8, 8, 13, 16, 24, 32, 40])
     size = rng.choice([0.7, 1.0, 2.5, 3.3, 5.0, 5.0, 7.25])
     half = cells * size / 2
@@ -87,6 +89,11 @@ def random_layout(rng):
         planning.append(f"clearance = {clearance}")
     if rng.random() < 0.5:
         planning.append(f"neighbours = {rng.choice([4, 8])}")
+    if costs.random() < 0.4:
+        planning.append(f"inflation = {number(costs.uniform(0.1, size * 4))}")
+        planning.append(f"inflation_cost = {costs.randint(1, 254)}")
+    elif costs.random() < 0.2:
+        planning.append('field = "cost"')
     if planning:
         lines += ["", "[planning]", *planning]
     for _ in range(rng.randint(0, 7)):
@@ -94,6 +101,10 @@ def random_layout(rng):
         lines += ["", "[[wall]]", f"centre = {point()}",
                   f"size = [{number(rng.uniform(0.2, half))}, {number(rng.uniform(0.2, half))}]",
                   f"turn = {number(turn)}"]
+    for _ in range(costs.choice([0, 0, 1, 3])):
+        lines += ["", "[[zone]]", f"centre = {point()}",
+                  f"size = [{number(costs.uniform(0.2, half))}, {number(costs.uniform(0.2, half))}]",
+                  f"turn = {number(costs.uniform(-180, 180))}", f"cost = {costs.randint(1, 255)}"]
     return "\n".join(lines) + "\n"
 
 
@@ -108,11 +119,11 @@ def write_table(folder):
         with open(os.path.join(folder, name), "w") as f:
             f.write(text)
         names.append(name)
-    rng = random.Random(SEED)
+    rng, costs = random.Random(SEED), random.Random(SEED + 1)
     for k in range(RANDOM_LAYOUTS):
         name = f"random-{k:02}.toml"
         with open(os.path.join(folder, name), "w") as f:
-            f.write(random_layout(rng))
+            f.write(random_layout(rng, costs))
         names.append(name)
     return names
 
