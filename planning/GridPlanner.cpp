@@ -32,6 +32,15 @@ IndexRange cellsCovering(const GridGeometry& grid, double low, double high) {
     return {int32_t(std::clamp(first, 0.0, double(n))), int32_t(std::clamp(last, -1.0, n - 1.0))};
 }
 
+// The columns of cells whose centre may lie within `reach` of the wall: all when the wall
+// has no bounds.
+IndexRange columnsNear(const GridGeometry& grid, OrientedBox& wall, double reach) {
+    fk_Vector centre, half;
+    if (!wall.worldBounds(&centre, &half)) return {0, grid.cellsPerSide - 1};
+    const double pad = reach + boundsPad(centre.x, half.x + reach);
+    return cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
+}
+
 }  // namespace
 
 void GridPlanner::clearField(int32_t n, int32_t unreached) {
@@ -45,13 +54,7 @@ void GridPlanner::clearField(int32_t n, int32_t unreached) {
 }
 
 void GridPlanner::markWall(const GridGeometry& grid, OrientedBox& wall) {
-    const int32_t n = grid.cellsPerSide;
-    IndexRange is{0, n - 1};
-    fk_Vector centre, half;
-    if (wall.worldBounds(&centre, &half)) {
-        const double pad = boundsPad(centre.x, half.x);
-        is = cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
-    }
+    const IndexRange is = columnsNear(grid, wall, 0.0);
     for (int32_t i = is.first; i <= is.last; ++i) {
         // Of the column, the cells near where the wall crosses it: a turned wall's bounding
         // box holds far more. Within the kit's zero test of 1e-6 a centre still counts.
@@ -70,13 +73,7 @@ void GridPlanner::markWall(const GridGeometry& grid, OrientedBox& wall) {
 
 void GridPlanner::markBand(const GridGeometry& grid, OrientedBox& wall, double clearance,
                            const fk_Vector& start, const fk_Vector& goal) {
-    const int32_t n = grid.cellsPerSide;
-    IndexRange is{0, n - 1};
-    fk_Vector centre, half;
-    if (wall.worldBounds(&centre, &half)) {
-        const double pad = clearance + boundsPad(centre.x, half.x + clearance);
-        is = cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
-    }
+    const IndexRange is = columnsNear(grid, wall, clearance);
     const double clearance2 = clearance * clearance;
     for (int32_t i = is.first; i <= is.last; ++i) {
         // The box grown by the clearance along its axes holds every point that near it.
@@ -188,13 +185,7 @@ void GridPlanner::markZone(const GridGeometry& grid, const LayoutZone& zone) {
 }
 
 void GridPlanner::markNearness(const GridGeometry& grid, OrientedBox& wall, double reach) {
-    const int32_t n = grid.cellsPerSide;
-    IndexRange is{0, n - 1};
-    fk_Vector centre, half;
-    if (wall.worldBounds(&centre, &half)) {
-        const double pad = reach + boundsPad(centre.x, half.x + reach);
-        is = cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
-    }
+    const IndexRange is = columnsNear(grid, wall, reach);
     for (int32_t i = is.first; i <= is.last; ++i) {
         double low, high;
         if (!wall.spanAlongZ(grid.cellCenter(i, 0).x, 0.0, reach, &low, &high)) continue;

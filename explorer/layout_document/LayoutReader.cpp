@@ -231,63 +231,63 @@ void readPlanning(const toml::node& node, Layout& layout) {
     }
 }
 
-LayoutWall readWall(const toml::node& node) {
+// The table of a [[wall]] or [[zone]] (`kind` "wall" or "zone"), refused when it is none.
+const toml::table& boxTable(const toml::node& node, const std::string& kind) {
     const toml::table* table = node.as_table();
     if (!table) {
         refuse(node.source(),
-               std::string("each wall must be a [[wall]] table, found ") + kindOf(node));
+               "each " + kind + " must be a [[" + kind + "]] table, found " + kindOf(node));
     }
-    onlyKnownKeys(*table, "[[wall]]", {"centre", "size", "turn"}, "centre, size or turn");
+    return *table;
+}
+
+// A wall's or a zone's centre and size, which it must have.
+void requireBox(const toml::table& table, const std::string& kind) {
+    if (!table.get("centre")) {
+        refuse(headerOf(table), "the " + kind + " has no centre; expected centre = [x, z]");
+    }
+    if (!table.get("size")) {
+        refuse(headerOf(table), "the " + kind + " has no size; expected size = [along x, along z]");
+    }
+}
+
+// A wall's or a zone's centre, size and turn: a box on the floor, as both are.
+template <class Box>
+void readBox(const toml::table& table, const std::string& kind, Box& box) {
+    const toml::node& size = *table.get("size");
+    pair(*table.get("centre"), kind + ".centre", "[x, z]", box.centre.x, box.centre.z);
+    pair(size, kind + ".size", "[along x, along z]", box.lengthX, box.lengthZ);
+    if (!(box.lengthX > 0.0 && box.lengthZ > 0.0)) {
+        refuse(size.source(), kind + ".size must be above 0 along x and z, found [" +
+                                  writtenNumber(box.lengthX) + ", " + writtenNumber(box.lengthZ) +
+                                  "]");
+    }
+    if (const toml::node* turn = table.get("turn")) {
+        box.turnDegrees = number(*turn, kind + ".turn", "a number of degrees");
+    }
+}
+
+LayoutWall readWall(const toml::node& node) {
+    const toml::table& table = boxTable(node, "wall");
+    onlyKnownKeys(table, "[[wall]]", {"centre", "size", "turn"}, "centre, size or turn");
+    requireBox(table, "wall");
     LayoutWall wall;
-    const toml::node* centre = table->get("centre");
-    const toml::node* size = table->get("size");
-    if (!centre) refuse(headerOf(*table), "the wall has no centre; expected centre = [x, z]");
-    if (!size) {
-        refuse(headerOf(*table), "the wall has no size; expected size = [along x, along z]");
-    }
-    pair(*centre, "wall.centre", "[x, z]", wall.centre.x, wall.centre.z);
-    pair(*size, "wall.size", "[along x, along z]", wall.lengthX, wall.lengthZ);
-    if (!(wall.lengthX > 0.0 && wall.lengthZ > 0.0)) {
-        refuse(size->source(), "wall.size must be above 0 along x and z, found [" +
-                                   writtenNumber(wall.lengthX) + ", " +
-                                   writtenNumber(wall.lengthZ) + "]");
-    }
-    if (const toml::node* turn = table->get("turn")) {
-        wall.turnDegrees = number(*turn, "wall.turn", "a number of degrees");
-    }
+    readBox(table, "wall", wall);
     return wall;
 }
 
 LayoutZone readZone(const toml::node& node) {
-    const toml::table* table = node.as_table();
-    if (!table) {
-        refuse(node.source(),
-               std::string("each zone must be a [[zone]] table, found ") + kindOf(node));
-    }
-    onlyKnownKeys(*table, "[[zone]]", {"centre", "size", "turn", "cost"},
+    const toml::table& table = boxTable(node, "zone");
+    onlyKnownKeys(table, "[[zone]]", {"centre", "size", "turn", "cost"},
                   "centre, size, turn or cost");
-    LayoutZone zone;
-    const toml::node* centre = table->get("centre");
-    const toml::node* size = table->get("size");
-    const toml::node* cost = table->get("cost");
-    if (!centre) refuse(headerOf(*table), "the zone has no centre; expected centre = [x, z]");
-    if (!size) {
-        refuse(headerOf(*table), "the zone has no size; expected size = [along x, along z]");
-    }
+    requireBox(table, "zone");
+    const toml::node* cost = table.get("cost");
     if (!cost) {
-        refuse(headerOf(*table),
+        refuse(headerOf(table),
                "the zone has no cost; expected cost = a whole number from 1 to 255");
     }
-    pair(*centre, "zone.centre", "[x, z]", zone.centre.x, zone.centre.z);
-    pair(*size, "zone.size", "[along x, along z]", zone.lengthX, zone.lengthZ);
-    if (!(zone.lengthX > 0.0 && zone.lengthZ > 0.0)) {
-        refuse(size->source(), "zone.size must be above 0 along x and z, found [" +
-                                   writtenNumber(zone.lengthX) + ", " +
-                                   writtenNumber(zone.lengthZ) + "]");
-    }
-    if (const toml::node* turn = table->get("turn")) {
-        zone.turnDegrees = number(*turn, "zone.turn", "a number of degrees");
-    }
+    LayoutZone zone;
+    readBox(table, "zone", zone);
     zone.cost = wholeNumber(*cost, "zone.cost", LayoutZone::kMinCost, LayoutZone::kMaxCost);
     return zone;
 }
