@@ -17,7 +17,8 @@ bool operator==(const LayoutZone& a, const LayoutZone& b) {
 bool operator==(const PlanningOptions& a, const PlanningOptions& b) {
     return a.clearance == b.clearance && a.clearanceIsBallRadius == b.clearanceIsBallRadius &&
            a.neighbours == b.neighbours && a.inflation == b.inflation &&
-           a.inflationCost == b.inflationCost && a.costField == b.costField;
+           a.inflationCost == b.inflationCost && a.costField == b.costField &&
+           a.heuristic == b.heuristic;
 }
 
 bool operator==(const Layout& a, const Layout& b) {

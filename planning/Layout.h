@@ -35,6 +35,15 @@ struct LayoutZone {
 // The balls' radius, the same in every world.
 constexpr double kBallRadius = 2.0;
 
+// The estimate of the way left to the goal that the searches of planning/search/ steer by:
+// `automatic` is the one that never overestimates on the layout's neighbours (Manhattan with 4,
+// octile with 8); a layout may name another, to compare.
+enum class SearchHeuristic : uint8_t { automatic, manhattan, octile, euclidean, zero };
+
+// The names a layout gives them, by the enum's value; `automatic` is written by leaving the key
+// out, so it has none.
+constexpr const char* kSearchHeuristicNames[] = {"", "manhattan", "octile", "euclidean", "zero"};
+
 // How the grid is planned. The defaults are the demo's: no clearance, four neighbours.
 struct PlanningOptions {
     // Cells whose centre lies closer than `clearance` to a wall count as blocked, so that the
@@ -65,6 +74,8 @@ struct PlanningOptions {
     int32_t inflationCost = kDefaultInflationCost;
     // `field = "cost"`: the least-cost field even without zones or inflation, to compare.
     bool costField = false;
+    // What the searches estimate the way left with; the distance map does not use it.
+    SearchHeuristic heuristic = SearchHeuristic::automatic;
 };
 
 // Whether a grid planned with these options and this many zones is a least-cost field

@@ -47,6 +47,8 @@ TEST(DemoLayoutTest, ALayoutDifferingInAnyOneFieldIsNotTheSame) {
         {"planning.inflation", [](Layout& l) { l.planning.inflation = 3.0; }},
         {"planning.inflationCost", [](Layout& l) { l.planning.inflationCost = 7; }},
         {"planning.costField", [](Layout& l) { l.planning.costField = true; }},
+        {"planning.heuristic",
+         [](Layout& l) { l.planning.heuristic = SearchHeuristic::euclidean; }},
         {"a zone more", [](Layout& l) { l.zones.push_back(l.zones[0]); }},
         {"a zone fewer", [](Layout& l) { l.zones.pop_back(); }},
         {"zones[0].centre.x", [](Layout& l) { l.zones[0].centre.x = 0.0; }},

@@ -78,6 +78,7 @@ TEST(LayoutWriterTest, EveryExampleAndRandomLayoutsReadBackTheSame) {
         if (n % 4 == 3) layout.planning.inflation = uniform(0.0, 100.0);
         if (n % 3 == 1) layout.planning.inflationCost = int32_t(random() % 254) + 1;
         layout.planning.costField = n % 6 == 5;
+        layout.planning.heuristic = SearchHeuristic(n % 5);
         EXPECT_TRUE(readBack(layoutToml(layout)) == layout) << layoutToml(layout);
     }
 }
@@ -124,6 +125,7 @@ TEST(LayoutWriterTest, ZonesAndTheCostKeysReadBackAsTheFileHadThem) {
         int32_t inflationCost;
         bool costField;
         std::vector<LayoutZone> zones;
+        SearchHeuristic heuristic = SearchHeuristic::automatic;
     } cases[] = {
         {"[planning]\ninflation = 6\ninflation_cost = 35\n", 6.0, 35, false, {}},
         {"[planning]\ninflation = 0.5\n", 0.5, PlanningOptions::kDefaultInflationCost, false, {}},
@@ -135,6 +137,30 @@ TEST(LayoutWriterTest, ZonesAndTheCostKeysReadBackAsTheFileHadThem) {
          PlanningOptions::kDefaultInflationCost,
          false,
          {{{5.0, -5.0}, 10.0, 6.0, 30.0, 5}, {{-1.5, 2.0}, 3.0, 4.0, 0.0, 255}}},
+        {"[planning]\nheuristic = \"manhattan\"\n",
+         0.0,
+         PlanningOptions::kDefaultInflationCost,
+         false,
+         {},
+         SearchHeuristic::manhattan},
+        {"[planning]\nheuristic = \"octile\"\n",
+         0.0,
+         PlanningOptions::kDefaultInflationCost,
+         false,
+         {},
+         SearchHeuristic::octile},
+        {"[planning]\nheuristic = \"euclidean\"\n",
+         0.0,
+         PlanningOptions::kDefaultInflationCost,
+         false,
+         {},
+         SearchHeuristic::euclidean},
+        {"[planning]\nheuristic = \"zero\"\n",
+         0.0,
+         PlanningOptions::kDefaultInflationCost,
+         false,
+         {},
+         SearchHeuristic::zero},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -146,6 +172,7 @@ TEST(LayoutWriterTest, ZonesAndTheCostKeysReadBackAsTheFileHadThem) {
             EXPECT_EQ(l->planning.inflation, c.inflation) << written;
             EXPECT_EQ(l->planning.inflationCost, c.inflationCost) << written;
             EXPECT_EQ(l->planning.costField, c.costField) << written;
+            EXPECT_EQ(l->planning.heuristic, c.heuristic) << written;
             ASSERT_EQ(l->zones.size(), c.zones.size()) << written;
             for (size_t k = 0; k < c.zones.size(); ++k) {
                 EXPECT_TRUE(l->zones[k] == c.zones[k]) << "zone " << k << "\n" << written;

@@ -2,12 +2,14 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "explorer/layout_document/WrittenNumber.h"
 #include "planning/GridGeometry.h"
@@ -168,12 +170,12 @@ void readPlanning(const toml::node& node, Layout& layout) {
     if (!planning) {
         refuse(node.source(),
                std::string("planning must be a table [planning] of clearance, neighbours, "
-                           "inflation, inflation_cost and field, found ") +
+                           "inflation, inflation_cost, field and heuristic, found ") +
                    kindOf(node));
     }
     onlyKnownKeys(*planning, "[planning]",
-                  {"clearance", "neighbours", "inflation", "inflation_cost", "field"},
-                  "clearance, neighbours, inflation, inflation_cost or field");
+                  {"clearance", "neighbours", "inflation", "inflation_cost", "field", "heuristic"},
+                  "clearance, neighbours, inflation, inflation_cost, field or heuristic");
     PlanningOptions& options = layout.planning;
     if (const toml::node* clearance = planning->get("clearance")) {
         const std::string wanted =
@@ -228,6 +230,18 @@ void readPlanning(const toml::node& node, Layout& layout) {
             refuse(field->source(), wanted + ", found \"" + *name + '"');
         }
         options.costField = *name == "cost";
+    }
+    if (const toml::node* heuristic = planning->get("heuristic")) {
+        const std::string wanted =
+            "planning.heuristic must be \"manhattan\", \"octile\", \"euclidean\" or \"zero\"";
+        const std::optional<std::string> name = heuristic->value_exact<std::string>();
+        if (!name) refuse(heuristic->source(), wanted + ", found " + kindOf(*heuristic));
+        const auto* const names = std::begin(kSearchHeuristicNames);
+        const auto* const found = std::find(names + 1, std::end(kSearchHeuristicNames), *name);
+        if (found == std::end(kSearchHeuristicNames)) {
+            refuse(heuristic->source(), wanted + ", found \"" + *name + '"');
+        }
+        options.heuristic = SearchHeuristic(found - names);
     }
 }
 

@@ -58,6 +58,9 @@ std::string layoutToml(const Layout& layout, std::string_view previous) {
             out << "inflation_cost = " << p.inflationCost << '\n';
         }
         if (p.costField) out << "field = \"cost\"\n";
+        if (p.heuristic != SearchHeuristic::automatic) {
+            out << "heuristic = \"" << kSearchHeuristicNames[size_t(p.heuristic)] << "\"\n";
+        }
     }
     for (const LayoutWall& wall : layout.walls) {
         out << "\n[[wall]]\ncentre = " << pair(wall.centre.x, wall.centre.z)

@@ -109,7 +109,7 @@ BAD_LAYOUTS = [
      "units from 0 to 100, found -1"),
     ("an unknown planning key", (VALID_HEAD + "[planning]\ndiagonal = true\n").encode(),
      '{f}:4:1: unknown key "diagonal" in [planning]; expected clearance, neighbours, inflation, '
-     'inflation_cost or field'),
+     'inflation_cost, field or heuristic'),
     ("an unknown top-level key", b"strat = [0, 0]\ngoal = [5, 5]\n",
      '{f}:1:1: unknown key "strat" in the layout; expected start, goal, [grid], [planning], [[wall]] '
      'or [[zone]]'),
@@ -137,6 +137,12 @@ BAD_LAYOUTS = [
      "of at most 255), found 255"),
     ("a field of neither kind", (VALID_HEAD + '[planning]\nfield = "fast"\n').encode(),
      '{f}:4:9: planning.field must be "steps" or "cost", found "fast"'),
+    ("a heuristic of no such name", (VALID_HEAD + '[planning]\nheuristic = "chebyshev"\n').encode(),
+     '{f}:4:13: planning.heuristic must be "manhattan", "octile", "euclidean" or "zero", '
+     'found "chebyshev"'),
+    ("a heuristic that is a number", (VALID_HEAD + '[planning]\nheuristic = 1\n').encode(),
+     '{f}:4:13: planning.heuristic must be "manhattan", "octile", "euclidean" or "zero", '
+     'found a whole number'),
 ]
 
 REPORT = re.compile(
