@@ -1,0 +1,19 @@
+#include "planning/search/SearchWorkspace.h"
+
+void SearchWorkspace::begin(const SearchGrid& grid) {
+    const size_t cells = size_t(grid.indexCount());
+    if (nodes_.size() < cells) {
+        // Grown: the new nodes hold visit 0, which no search uses.
+        nodes_.resize(cells, Node{0, 0, 0});
+        lengths_.resize(cells);
+        fifo_.resize(cells);
+        expansion_.reserve(cells);
+    }
+    if (++visit_ == 0) {
+        // After 2³² searches the numbers come round: forget every visit once.
+        for (Node& node : nodes_) node.visit = 0;
+        visit_ = 1;
+    }
+    expansion_.clear();
+    heap_.clear();
+}
