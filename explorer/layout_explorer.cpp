@@ -1,5 +1,6 @@
-// layout_explorer LAYOUT.toml [--plot OUT.svg] [--png OUT.png]: the demo's planning and both
-// moving modes on a layout read from a file (docs/layout-format.md).
+// layout_explorer LAYOUT.toml [--plot OUT.svg] [--png OUT.png] [--search all|LIST]: the demo's
+// planning and both moving modes on a layout read from a file (docs/layout-format.md), and the
+// search methods' paths on its grid.
 // layout_explorer --view LAYOUT.toml [--capture FILE.ppm --after N]: the same in the demo's
 // window, the file watched; with --capture, the picture after N updates is written and the
 // window closes.
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     }
     if (!usable) {
         std::cerr << "layout_explorer: " << problem
-                  << "\nusage: layout_explorer LAYOUT.toml [--plot OUT.svg] [--png OUT.png]\n"
+                  << "\nusage: layout_explorer LAYOUT.toml [--plot OUT.svg] [--png OUT.png] "
+                     "[--search all|LIST]\n"
                      "       layout_explorer --view LAYOUT.toml [--capture FILE.ppm --after N]\n";
         return kExitRefused;
     }

@@ -1,11 +1,12 @@
 #include "planning/BucketQueue.h"
 
-void BucketQueue::reset(int32_t maxStep) {
+void BucketQueue::reset(int32_t maxStep, int32_t firstKey) {
     ringSize_ = maxStep + 1;
     if (buckets_.size() < size_t(ringSize_)) buckets_.resize(size_t(ringSize_));
     for (std::vector<int32_t>& bucket : buckets_) bucket.clear();
     occupied_.assign((size_t(ringSize_) + 63) / 64, 0);
-    currentKey_ = currentSlot_ = 0;
+    currentKey_ = firstKey;
+    currentSlot_ = 0;
 }
 
 bool BucketQueue::pop(int32_t* key, int32_t* cell) {

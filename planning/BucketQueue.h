@@ -11,8 +11,9 @@
 // than once; the search skips a cell whose key is no longer its value.
 class BucketQueue {
   public:
-    // Empties the queue for steps of at most maxStep; keeps the buckets' memory.
-    void reset(int32_t maxStep);
+    // Empties the queue for steps of at most maxStep, the first key to come at least firstKey;
+    // keeps the buckets' memory.
+    void reset(int32_t maxStep, int32_t firstKey = 0);
 
     // Queues `cell` with `key`, at least the last key taken and at most that plus maxStep.
     void push(int32_t key, int32_t cell) {

@@ -217,7 +217,8 @@ TEST(GridSearchTest, PathsAreValidAndAsCheapAsTheFieldsSayOnRandomLayouts) {
             {"jps", SearchHeuristic::automatic, least},
             {"theta", SearchHeuristic::automatic, -1},
         };
-        if (n == 4) cases.push_back({"astar", SearchHeuristic::manhattan, least});
+        // Manhattan overestimates a diagonal: any path, then, with 8 neighbours.
+        cases.push_back({"astar", SearchHeuristic::manhattan, n == 4 ? least : -1});
         double astarLength = 0.0;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.method) + " with heuristic " +

@@ -8,6 +8,7 @@
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/plan_report/RunReport.h"
+#include "explorer/plan_report/SearchReport.h"
 #include "explorer/plan_report/SvgToPng.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
@@ -28,6 +29,30 @@ bool writeFile(const std::string& path, const std::string& content, std::ostream
     return bool(out);
 }
 
+// --search's value: "all" or names of the table joined by commas; false with the reason.
+bool parseSearches(const std::string& value, std::vector<const SearchMethod*>& methods,
+                   std::string& problem) {
+    const std::string expected =
+        "; expected all or a comma-separated list of " + searchMethodNames();
+    methods.clear();
+    if (value == "all") {
+        for (const SearchMethod& method : kSearchMethods) methods.push_back(&method);
+        return true;
+    }
+    for (size_t from = 0;;) {
+        const size_t comma = value.find(',', from);
+        const std::string name = value.substr(from, comma - from);
+        const SearchMethod* method = findSearchMethod(name);
+        if (!method) {
+            problem = "unknown search method \"" + name + '"' + expected;
+            return false;
+        }
+        methods.push_back(method);
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
+    }
+}
+
 }  // namespace
 
 bool parseArguments(int argc, const char* const* argv, ExplorerArguments& args,
@@ -40,6 +65,12 @@ bool parseArguments(int argc, const char* const* argv, ExplorerArguments& args,
                 return false;
             }
             (a == "--plot" ? args.svg : args.png) = argv[++k];
+        } else if (a == "--search") {
+            if (k + 1 == argc) {
+                problem = "--search needs all or a comma-separated list of " + searchMethodNames();
+                return false;
+            }
+            if (!parseSearches(argv[++k], args.searches, problem)) return false;
         } else if (a == "--view") {
             args.view = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -56,9 +87,10 @@ bool parseArguments(int argc, const char* const* argv, ExplorerArguments& args,
         problem = "no layout file given";
         return false;
     }
-    if (args.view && !(args.svg.empty() && args.png.empty())) {
+    if (args.view && !(args.svg.empty() && args.png.empty() && args.searches.empty())) {
         problem =
-            "--view shows the layout in a window; --plot and --png are for the run without it";
+            "--view shows the layout in a window; --plot, --png and --search are for the "
+            "run without it";
         return false;
     }
     return true;
@@ -75,6 +107,7 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
     DemoScene<NoViewer> scene(layout);
     scene.build();
     const PlannedLayout t = planAndReport(scene.world, text, formatted);
+    reportSearches(text, t, args.searches);
 
     if (args.svg.empty() && args.png.empty()) return kExitDone;
     const std::string svg = trajectorySvg(t);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "planning/search/SearchMethod.h"
 
 // The command line of layout_explorer.
 struct ExplorerArguments {
@@ -10,6 +13,8 @@ struct ExplorerArguments {
     std::string svg;     // --plot: the picture as SVG, if given
     std::string png;     // --png: the picture as PNG, if given
     bool view = false;   // --view: the live window on the layout instead of plots
+    // --search: the methods to search with, in the order given (all: the table's).
+    std::vector<const SearchMethod*> searches;
 };
 
 // Exit codes: the run completed (whatever the motions did), an output could not be written,
@@ -24,7 +29,8 @@ bool parseArguments(int argc, const char* const* argv, ExplorerArguments& args,
 
 // Reads the layout, plans it and prints the occupancy grid and distance map as the demo does
 // (the text through `text`, the map through `formatted`), runs both moving modes with the
-// demo's motion code, reports how each ended and draws the plots. A layout it cannot use is
+// demo's motion code, reports how each ended, searches with the methods asked for and draws
+// the plots. A layout it cannot use is
 // refused with one line on `errors`, before any output file is opened. Returns the exit code.
 int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* formatted,
                   std::ostream& errors);

@@ -46,6 +46,34 @@ bool dijkstraSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorksp
 
 bool aStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace& w) {
     const Heuristic estimate(r.heuristic, grid, r.goal);
+    const int32_t edge = GridPlanner::kEdgeStep, diagonal = GridPlanner::kDiagonalStep;
+    if (estimate.consistent()) {
+        // An estimate that never falls by more than a step costs keeps f = cost + estimate from
+        // falling along any step, and lets it rise by at most a step and the estimate's rise:
+        // Dial's buckets serve, as for Dijkstra's search, and beat the heap severalfold. Among
+        // equal f the last queued, most often the deepest, comes first.
+        BucketQueue& queue = w.buckets();
+        const int32_t largestStep = kLargestCost * (grid.neighbours() == 8 ? diagonal : edge);
+        const int32_t h0 = estimate(r.start);
+        queue.reset(2 * largestStep, h0);
+        w.reach(r.start, 0, r.start);
+        queue.push(h0, r.start);
+        int32_t key, c;
+        while (queue.pop(&key, &c)) {
+            const int32_t cost = w.value(c);
+            if (key != cost + estimate(c)) continue;  // queued again since at a lower cost
+            w.expand(c);
+            if (c == r.goal) return true;
+            const int32_t edgeCost = edge * grid.cost(c), diagonalCost = diagonal * grid.cost(c);
+            grid.forEachStep(c, [&](int32_t next, bool isDiagonal) {
+                const int32_t value = cost + (isDiagonal ? diagonalCost : edgeCost);
+                if (w.visited(next) && w.value(next) <= value) return;
+                w.reach(next, value, c);
+                queue.push(value + estimate(next), next);
+            });
+        }
+        return false;
+    }
     SearchHeap& heap = w.heap();
     w.reach(r.start, 0, r.start);
     const int32_t h0 = estimate(r.start);
@@ -58,8 +86,7 @@ bool aStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace
         if (e.value != w.value(c)) continue;
         w.expand(c);
         if (c == r.goal) return true;
-        const int32_t edgeCost = GridPlanner::kEdgeStep * grid.cost(c);
-        const int32_t diagonalCost = GridPlanner::kDiagonalStep * grid.cost(c);
+        const int32_t edgeCost = edge * grid.cost(c), diagonalCost = diagonal * grid.cost(c);
         grid.forEachStep(c, [&](int32_t next, bool isDiagonal) {
             const int32_t value = e.value + (isDiagonal ? diagonalCost : edgeCost);
             if (w.visited(next) && w.value(next) <= value) return;

@@ -16,6 +16,11 @@ int32_t sign(int32_t v) {
 
 void GridSearch::load(ConstGridView grid, int32_t neighbours) {
     grid_.load(grid, neighbours);
+    // The buffers grown to the grid and their pages touched here, so that the searches, and
+    // the first one's time, are the searches' alone.
+    workspace_.begin(grid_);
+    result_.expansion.resize(size_t(grid_.indexCount()));
+    path_.reserve(size_t(grid_.indexCount()));
 }
 
 const SearchResult& GridSearch::run(const SearchMethod& asked, CellIndex start, CellIndex goal,

@@ -2,6 +2,7 @@
 
 Heuristic::Heuristic(SearchHeuristic kind, const SearchGrid& grid, int32_t goal)
     : kind_(kind),
+      diagonals_(grid.neighbours() == 8),
       stride_(grid.stride()),
       goalI_(goal / grid.stride()),
       goalJ_(goal % grid.stride()),

@@ -37,8 +37,13 @@ class Heuristic {
         }
     }
 
+    // Whether the estimate never falls by more than a step costs: all but Manhattan with 8
+    // neighbours (a diagonal step lowers it by 10, and may cost 7).
+    bool consistent() const { return kind_ != SearchHeuristic::manhattan || !diagonals_; }
+
   private:
     SearchHeuristic kind_;
+    bool diagonals_;
     int32_t stride_, goalI_, goalJ_, scale_;
     double euclideanScale_;
 };

@@ -7,7 +7,7 @@ void SearchWorkspace::begin(const SearchGrid& grid) {
         nodes_.resize(cells, Node{0, 0, 0});
         lengths_.resize(cells);
         fifo_.resize(cells);
-        expansion_.reserve(cells);
+        expansion_.resize(cells);  // its pages touched now, not in the first search
     }
     if (++visit_ == 0) {
         // After 2³² searches the numbers come round: forget every visit once.
