@@ -1,0 +1,110 @@
+"""layout_explorer --search: one line per method after the report, in a form scripts read, in
+the table's order for `all` and in the order given for a list; a method that cannot serve the
+grid says so on a line before its own; an unknown method is refused with one line and exit
+code 2.
+
+usage: test_search.py PATH_TO_layout_explorer [unittest args]
+"""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+from harness import TIMEOUT_S, check_no_sanitizer_report
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+METHODS = ["bfs", "dijkstra", "astar", "greedy", "jps", "theta"]
+
+# The result line, the only line of a method that starts with its name and "path" or "no path".
+RESULT = re.compile(
+    r"^search (?P<method>\w+): (?:path (?P<length>\d+\.\d\d) units, (?P<cells>\d+) cells, "
+    r"|no path, )expanded (?P<expanded>\d+), (?P<ms>\d+\.\d\d\d) ms$")
+NOTE = re.compile(r"^search (?P<method>\w+): costs differ between cells, so .* fall back to "
+                  r"astar$")
+
+
+def explore(*args):
+    done = subprocess.run([EXPLORER, *args], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=TIMEOUT_S * 4)
+    check_no_sanitizer_report(done.stderr)
+    return done
+
+
+def searches(stdout):
+    """The search lines after the report: [(method, length or None, cells, expanded)], and the
+    methods whose fallback notes came, each checked to stand just before its method's line."""
+    lines = stdout.decode().splitlines()
+    first = next(k for k, line in enumerate(lines) if line.startswith("search "))
+    results, notes = [], []
+    noted = None
+    for line in lines[first:]:
+        note = NOTE.match(line)
+        if note:
+            notes.append(note["method"])
+            noted = note["method"]
+            continue
+        m = RESULT.match(line)
+        assert m, f"not a search line: {line!r}"
+        assert noted in (None, m["method"]), f"{noted}'s note before {m['method']}'s line"
+        noted = None
+        length = float(m["length"]) if m["length"] else None
+        results.append((m["method"], length, int(m["cells"] or 0), int(m["expanded"])))
+    return results, notes
+
+
+class Search(unittest.TestCase):
+    def run_search(self, layout, methods):
+        done = explore(os.path.join(EXAMPLES, layout), "--search", methods)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, b"")
+        self.assertIn(b"descent:", done.stdout)  # the usual report comes first
+        return searches(done.stdout)
+
+    def test_all_prints_one_line_per_method_in_the_tables_order(self):
+        # u-trap: every cell costs 1; swamp: a cost zone, where jps and theta fall back.
+        for layout, fallbacks in [("u-trap.toml", []), ("swamp.toml", ["jps", "theta"])]:
+            with self.subTest(layout):
+                results, notes = self.run_search(layout, "all")
+                self.assertEqual([r[0] for r in results], METHODS)
+                self.assertEqual(notes, fallbacks)
+                by = {r[0]: r for r in results}
+                # The least-cost methods agree; theta is never longer than astar.
+                self.assertEqual(by["dijkstra"][1:3], by["astar"][1:3])
+                self.assertEqual(by["jps"][1:3], by["astar"][1:3])
+                self.assertLessEqual(by["theta"][1], by["astar"][1])
+                if not fallbacks:
+                    self.assertLess(by["theta"][1], by["astar"][1])
+                    self.assertLess(by["theta"][2], by["astar"][2])  # its corners alone
+
+    def test_a_list_keeps_its_order_and_an_unreachable_goal_has_no_path(self):
+        results, _ = self.run_search("walled-in-goal.toml", "theta,bfs,theta")
+        self.assertEqual([(r[0], r[1]) for r in results],
+                         [("theta", None), ("bfs", None), ("theta", None)])
+        self.assertGreater(results[1][3], 0)
+
+    def test_an_unknown_method_is_refused_with_one_line_and_exit_code_2(self):
+        demo = os.path.join(EXAMPLES, "demo.toml")
+        expected = ("layout_explorer: unknown search method \"dfs\"; expected all or a "
+                    "comma-separated list of bfs, dijkstra, astar, greedy, jps or theta")
+        for args, line in [
+            ([demo, "--search", "astar,dfs"], expected),
+            ([demo, "--search", "dfs"], expected),
+            ([demo, "--search"], "layout_explorer: --search needs all or a comma-separated "
+                                 "list of bfs, dijkstra, astar, greedy, jps or theta"),
+            (["--view", demo, "--search", "all"], "layout_explorer: --view shows the layout in "
+             "a window; --plot, --png and --search are for the run without it"),
+        ]:
+            with self.subTest(args):
+                done = explore(*args)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                self.assertEqual(done.stderr.decode().splitlines()[0], line)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    EXPLORER = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
