@@ -12,13 +12,6 @@ namespace {
 
 constexpr int32_t kLargestCost = 255;
 
-// A* and greedy order their heap by a primary value and, among equals, by the estimate left,
-// so that of two cells equally promising the one nearer the goal goes first: on open ground
-// that spares expanding the whole band of equal f values.
-uint64_t heapKey(int32_t primary, int32_t estimate) {
-    return uint64_t(uint32_t(primary)) << 32 | uint32_t(estimate);
-}
-
 }  // namespace
 
 bool dijkstraSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace& w) {
@@ -77,7 +70,7 @@ bool aStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace
     SearchHeap& heap = w.heap();
     w.reach(r.start, 0, r.start);
     const int32_t h0 = estimate(r.start);
-    heap.push(heapKey(h0, h0), r.start, 0);
+    heap.push(SearchHeap::key(h0, h0), r.start, 0);
     while (!heap.empty()) {
         const SearchHeap::Entry e = heap.pop();
         const int32_t c = e.cell;
@@ -92,7 +85,7 @@ bool aStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace
             if (w.visited(next) && w.value(next) <= value) return;
             w.reach(next, value, c);
             const int32_t h = estimate(next);
-            heap.push(heapKey(value + h, h), next, value);
+            heap.push(SearchHeap::key(value + h, h), next, value);
         });
     }
     return false;
@@ -102,7 +95,7 @@ bool greedySearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspac
     const Heuristic estimate(r.heuristic, grid, r.goal);
     SearchHeap& heap = w.heap();
     w.reach(r.start, 0, r.start);
-    heap.push(heapKey(estimate(r.start), 0), r.start, 0);
+    heap.push(SearchHeap::key(estimate(r.start), 0), r.start, 0);
     while (!heap.empty()) {
         const int32_t c = heap.pop().cell;
         w.expand(c);
@@ -112,7 +105,7 @@ bool greedySearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspac
         grid.forEachStep(c, [&](int32_t next, bool) {
             if (w.visited(next)) return;
             w.reach(next, 0, c);
-            heap.push(heapKey(estimate(next), 0), next, 0);
+            heap.push(SearchHeap::key(estimate(next), 0), next, 0);
         });
     }
     return false;

@@ -85,7 +85,7 @@ class JumpPointSearch {
         SearchHeap& heap = w_.heap();
         w_.reach(r.start, 0, r.start);
         const int32_t h0 = estimate_(r.start);
-        heap.push(key(h0, h0), r.start, 0);
+        heap.push(SearchHeap::key(h0, h0), r.start, 0);
         while (!heap.empty()) {
             const SearchHeap::Entry e = heap.pop();
             if (e.value != w_.value(e.cell)) continue;  // queued again since at a lower cost
@@ -101,8 +101,6 @@ class JumpPointSearch {
     }
 
   private:
-    static uint64_t key(int32_t f, int32_t h) { return uint64_t(uint32_t(f)) << 32 | uint32_t(h); }
-
     // The direction c was reached in, as (di, dj) of -1, 0, 1; (0, 0) at the start.
     void arrival(int32_t c, int32_t* di, int32_t* dj) const {
         const CellIndex at = grid_.cellOf(c), from = grid_.cellOf(w_.parent(c));
@@ -176,7 +174,7 @@ class JumpPointSearch {
         if (w_.visited(next) && w_.value(next) <= value) return;
         w_.reach(next, value, c);
         const int32_t h = estimate_(next);
-        w_.heap().push(key(value + h, h), next, value);
+        w_.heap().push(SearchHeap::key(value + h, h), next, value);
     }
 
     const SearchGrid& grid_;

@@ -15,6 +15,13 @@ class SearchHeap {
         int32_t value;
     };
 
+    // A key ordering by `primary` and, among equals, by `tieBreak`: A* and the jump points
+    // break ties by the estimate left, so that of two cells equally promising the one nearer
+    // the goal goes first, which on open ground spares a whole band of equal f values.
+    static uint64_t key(int32_t primary, int32_t tieBreak) {
+        return uint64_t(uint32_t(primary)) << 32 | uint32_t(tieBreak);
+    }
+
     void clear() { entries_.clear(); }
     bool empty() const { return entries_.empty(); }
 
