@@ -222,10 +222,14 @@ void GridPlanner::propagateCosts(int32_t seed, int32_t neighbours) {
     int32_t key, c;
     while (buckets_.pop(&key, &c)) {
         if (field[c] != key) continue;  // queued again since with a lower value
+        // The field runs from the goal outward: a step from a neighbour into c, toward the
+        // goal, enters c and costs c's cost.
+        const int32_t edge = key + kEdgeStep * cost[c];
+        const int32_t diagonal = key + kDiagonalStep * cost[c];
         for (const int32_t step : edges) {
             const int32_t next = c + step;
             // Blocked cells and the border hold negative values: never more than a cost.
-            const int32_t value = key + kEdgeStep * cost[next];
+            const int32_t value = edge;
             if (value < field[next]) {
                 field[next] = value;
                 buckets_.push(value, next);
@@ -239,7 +243,7 @@ void GridPlanner::propagateCosts(int32_t seed, int32_t neighbours) {
             for (const int32_t dj : {-1, 1}) {
                 const int32_t next = c + di + dj;
                 if (field[c + dj] < 0) continue;
-                const int32_t value = key + kDiagonalStep * cost[next];
+                const int32_t value = diagonal;
                 if (value < field[next]) {
                     field[next] = value;
                     buckets_.push(value, next);

@@ -25,8 +25,8 @@ class GridPlanner {
     //
     // With a zone, with inflation or with options.costField, the distances are a least-cost
     // field instead (docs/layout-format.md): each cell's cost from the zones holding its
-    // centre and the inflation near the walls, and a step costing the entered cell's cost
-    // times kEdgeStep or kDiagonalStep, found with a bucket queue.
+    // centre and the inflation near the walls, and a step toward the goal costing the cost of
+    // the cell it enters times kEdgeStep or kDiagonalStep, found with a bucket queue.
     std::optional<CellIndex> plan(GridView grid, ColliderSpan walls, const fk_Vector& start,
                                   const fk_Vector& goal, const PlanningOptions& options = {},
                                   const std::vector<LayoutZone>& zones = {});

@@ -32,7 +32,8 @@ inline std::vector<int32_t> heapDijkstra(ConstGridView marked, CellIndex goal, i
             if (!marked.isFree(m.i, m.j)) continue;
             if (s >= 4 && !(marked.isFree(m.i, c.j) && marked.isFree(c.i, m.j))) continue;
             const int32_t length = s >= 4 ? GridPlanner::kDiagonalStep : GridPlanner::kEdgeStep;
-            const int32_t next = d + length * marked.at(m.i, m.j).cost;
+            // A way to the goal that steps from m into c enters c.
+            const int32_t next = d + length * marked.at(c.i, c.j).cost;
             int32_t& v = value[size_t(m.i) * n + m.j];
             if (v == -1 || next < v) {
                 v = next;

@@ -77,6 +77,7 @@ Layout parsed(const std::string& text) {
 // centres are at -1, 0 and 1; on 5 cells at -2 to 2.
 TEST(CostFieldTest, SmallMapsHoldTheCostsAndValuesWorkedOutByHand) {
     const std::string three = "start = [-1, -1]\ngoal = [0, 0]\n[grid]\ncells = 3\ncell_size = 1\n";
+    const std::string side = "start = [1, 1]\ngoal = [-1, 0]\n[grid]\ncells = 3\ncell_size = 1\n";
     const std::string five = "start = [2, -2]\ngoal = [2, 2]\n[grid]\ncells = 5\ncell_size = 1\n";
     // A wall over column 0 (face at x = -1.5): centres 0.5, 1.5, 2.5 and 3.5 from it.
     const std::string wall = "[[wall]]\ncentre = [-2, 0]\nsize = [1, 5]\n";
@@ -86,16 +87,16 @@ TEST(CostFieldTest, SmallMapsHoldTheCostsAndValuesWorkedOutByHand) {
         const char* costs;
         const char* values;  // empty: not checked
     } maps[] = {
-        // Edge steps cost 5 × the entered cell's cost: column 0 costs 3.
+        // A way to the goal (0, 1) pays 5 × the cost of each cell it enters by an edge step:
+        // column 1 costs 3, so (2, 1) pays 15 to enter (1, 1), and (1, 0) goes by (0, 0).
         {"a zone over a column, four neighbours",
-         three + "[[zone]]\ncentre = [-1, 0]\nsize = [1, 3]\ncost = 3\n",
-         "3 1 1 \n3 1 1 \n3 1 1 \n", "20 5 10 \n15 0 5 \n20 5 10 \n"},
-        // Diagonal steps cost 7 × the cost: (2, 0) is 7 straight from the goal, (0, 0) is
-        // cheaper round by (1, 0) (5 + 15) than straight (21).
+         side + "[[zone]]\ncentre = [0, 0]\nsize = [1, 3]\ncost = 3\n", "1 3 1 \n1 3 1 \n1 3 1 \n",
+         "5 10 25 \n0 5 20 \n5 10 25 \n"},
+        // Diagonal steps pay 7 × the cost: (1, 0) enters the goal cell straight (7), (2, 0)
+        // enters (1, 0) by an edge (15 + 7) rather than (1, 1) by a diagonal (21 + 5).
         {"the same zone, eight neighbours",
-         three +
-             "[planning]\nneighbours = 8\n[[zone]]\ncentre = [-1, 0]\nsize = [1, 3]\ncost = 3\n",
-         "3 1 1 \n3 1 1 \n3 1 1 \n", "20 5 7 \n15 0 5 \n20 5 7 \n"},
+         side + "[planning]\nneighbours = 8\n[[zone]]\ncentre = [0, 0]\nsize = [1, 3]\ncost = 3\n",
+         "1 3 1 \n1 3 1 \n1 3 1 \n", "5 7 22 \n0 5 20 \n5 7 22 \n"},
         // Overlapping zones: the highest cost; a centre on a zone's edge is in it.
         {"overlapping zones",
          three + "[[zone]]\ncentre = [0, 0]\nsize = [3, 1]\ncost = 4\n"
@@ -139,18 +140,19 @@ TEST(CostFieldTest, SmallMapsHoldTheCostsAndValuesWorkedOutByHand) {
 TEST(CostFieldTest, ThePrintAndThePlotShowTheZonesAndTheRoundedField) {
     fk_InitMaterial();
     const Layout layout = parsed(
-        "start = [-1, -1]\ngoal = [0, 0]\n[grid]\ncells = 3\ncell_size = 1\n[planning]\n"
+        "start = [-1, -1]\ngoal = [1, 1]\n[grid]\ncells = 3\ncell_size = 1\n[planning]\n"
         "neighbours = 8\n[[zone]]\ncentre = [-1, 0.5]\nsize = [1, 2]\ncost = 3\n"
         "[[zone]]\ncentre = [1, 1]\nsize = [0.5, 0.5]\ncost = 200\n");
     DemoScene<NoViewer> demo(layout);
     demo.build();
     std::ostringstream text;
     PlannedLayout t;
-    // Rows of values 7 5 7 / 15 0 5 / 20 5 1005: (0, 2) is cheapest round by (1, 2), and
-    // (2, 2), of cost 200, an edge step from (2, 1) or (1, 2); printed in fifths, rounded.
+    // Rows of values 1012 1007 1005 / 1007 1005 1000 / 1005 1000 0: every way ends entering
+    // the goal cell (2, 2), of cost 200, by an edge step (1000), never by a diagonal (1400);
+    // printed in fifths, rounded.
     const std::string map = fileText([&](FILE* out) { t = planAndReport(demo.world, text, out); });
-    EXPECT_EQ(text.str().substr(0, 22), "S . . \n~ G . \n~ . ~ \n\n") << text.str();
-    EXPECT_EQ(map, "001 001 001 \n003 000 001 \n004 001 201 \n");
+    EXPECT_EQ(text.str().substr(0, 22), "S . . \n~ . . \n~ . G \n\n") << text.str();
+    EXPECT_EQ(map, "202 201 201 \n201 201 200 \n201 200 000 \n");
     EXPECT_NE(text.str().find("The distance map is a least-cost field (zones)"), std::string::npos)
         << text.str();
 
@@ -164,7 +166,7 @@ TEST(CostFieldTest, ThePrintAndThePlotShowTheZonesAndTheRoundedField) {
         EXPECT_LT(std::stoi(strokeBefore(dear).substr(1 + 2 * k, 2), nullptr, 16),
                   std::stoi(strokeBefore(cheap).substr(1 + 2 * k, 2), nullptr, 16));
     }
-    for (const char* shown : {">cost 3<", ">cost 200<", ">201<", ">4<"}) {
+    for (const char* shown : {">cost 3<", ">cost 200<", ">201<", ">202<"}) {
         EXPECT_NE(svg.find(shown), std::string::npos) << shown;
     }
 }
