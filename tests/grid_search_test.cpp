@@ -160,7 +160,7 @@ std::string faults(ConstGridView grid, const SearchResult& r, CellIndex start, C
         if (diagonal && (neighbours != 8 || !grid.isFree(c.i, b.j) || !grid.isFree(b.i, c.j))) {
             return "diagonal across a corner " + cell(b) + cell(c);
         }
-        cost += (diagonal ? 7 : 5) * grid.at(b.i, b.j).cost;
+        cost += (diagonal ? 7 : 5) * grid.at(c.i, c.j).cost;  // the cell it enters
     }
     if (!anyAngle && cost != r.cost) {
         return "cost " + std::to_string(r.cost) + ", recounted " + std::to_string(cost);

@@ -1,8 +1,8 @@
 // The searches that take the most promising cell first: Dijkstra's (least cost so far), A*
 // (least cost so far plus the estimate left) and greedy best-first (least estimate left).
-// A step costs kEdgeStep or kDiagonalStep times the cost of the cell it leaves: the step the
-// least-cost field's wavefront takes the other way, into that cell, so that a least cost found
-// here is the field's value at the start.
+// A step costs kEdgeStep or kDiagonalStep times the cost of the cell it enters, as the
+// least-cost field counts a way to the goal, so that a least cost found here is the field's
+// value at the start.
 
 #include "planning/GridPlanner.h"
 #include "planning/search/Heuristic.h"
@@ -26,9 +26,8 @@ bool dijkstraSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorksp
         if (key != w.value(c)) continue;  // queued again since at a lower cost
         w.expand(c);
         if (c == r.goal) return true;
-        const int32_t edgeCost = edge * grid.cost(c), diagonalCost = diagonal * grid.cost(c);
         grid.forEachStep(c, [&](int32_t next, bool isDiagonal) {
-            const int32_t value = key + (isDiagonal ? diagonalCost : edgeCost);
+            const int32_t value = key + (isDiagonal ? diagonal : edge) * grid.cost(next);
             if (w.visited(next) && w.value(next) <= value) return;
             w.reach(next, value, c);
             queue.push(value, next);
@@ -57,9 +56,8 @@ bool aStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace
             if (key != cost + estimate(c)) continue;  // queued again since at a lower cost
             w.expand(c);
             if (c == r.goal) return true;
-            const int32_t edgeCost = edge * grid.cost(c), diagonalCost = diagonal * grid.cost(c);
             grid.forEachStep(c, [&](int32_t next, bool isDiagonal) {
-                const int32_t value = cost + (isDiagonal ? diagonalCost : edgeCost);
+                const int32_t value = cost + (isDiagonal ? diagonal : edge) * grid.cost(next);
                 if (w.visited(next) && w.value(next) <= value) return;
                 w.reach(next, value, c);
                 queue.push(value + estimate(next), next);
@@ -79,9 +77,8 @@ bool aStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace
         if (e.value != w.value(c)) continue;
         w.expand(c);
         if (c == r.goal) return true;
-        const int32_t edgeCost = edge * grid.cost(c), diagonalCost = diagonal * grid.cost(c);
         grid.forEachStep(c, [&](int32_t next, bool isDiagonal) {
-            const int32_t value = e.value + (isDiagonal ? diagonalCost : edgeCost);
+            const int32_t value = e.value + (isDiagonal ? diagonal : edge) * grid.cost(next);
             if (w.visited(next) && w.value(next) <= value) return;
             w.reach(next, value, c);
             const int32_t h = estimate(next);

@@ -86,7 +86,7 @@ void GridSearch::trace(const SearchMethod& method, int32_t start, int32_t goal) 
             const int32_t di = c.i - before.i, dj = c.j - before.j;
             if (!method.anyAngle) {
                 cost += (di != 0 && dj != 0 ? GridPlanner::kDiagonalStep : GridPlanner::kEdgeStep) *
-                        grid_.cost(path_[k - 1]);
+                        grid_.cost(path_[k]);  // the cell the step enters
             }
             // A corner where the way turns: the segment from the last corner to here is not
             // in line with the next step.

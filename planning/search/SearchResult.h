@@ -17,7 +17,7 @@ struct SearchResult {
     // included, joined by straight lines.
     std::vector<FloorPoint> corners;
     // Its cost in GridPlanner's fixed point: each step kEdgeStep or kDiagonalStep times the
-    // cost of the cell it leaves (as the least-cost field counts it from the goal). -1 for an
+    // cost of the cell it enters, as the least-cost field counts it. -1 for an
     // any-angle path, whose segments are no steps.
     int32_t cost = -1;
     double length = 0.0;  // in world units, through the cell centres
