@@ -11,6 +11,7 @@ std::string enterDoes(MotionModeList modes) {
     std::string does = "the ball:";
     const char* separator = " ";
     for (const MotionModeRow& mode : modes) {
+        if (!mode.entered) continue;  // raced, not stepped through by Enter
         does += separator;
         does += mode.doing;
         separator = ", ";

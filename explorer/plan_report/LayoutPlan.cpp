@@ -4,6 +4,7 @@
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "planning/DistanceMap.h"
 #include "planning/GridPlanner.h"
+#include "planning/search/GridSearch.h"
 #include "platform/TimerServices.h"
 
 namespace {
@@ -23,9 +24,29 @@ uint32_t planField(PlannedLayout& t, World& world) {
     return timer.timeGetTime() - t0;
 }
 
+// The path the follow mode follows: the followed method's search from the start's cell to the
+// goal's. One search keeps its buffers for the plans after.
+void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
+    static GridSearch search;
+    const ConstGridView grid = t.map.view();
+    const GridGeometry& geometry = grid.geometry();
+    search.load(grid, t.planning.neighbours);
+    const SearchResult& r =
+        search.run(method, geometry.cellAt(t.start), geometry.cellAt(t.goal), t.planning.heuristic);
+    t.followedMethod = method.name;
+    t.followed.clear();
+    if (r.found) t.followed = r.corners;
+    t.followedLength = r.found ? r.length : 0.0;
+}
+
 }  // namespace
 
-PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
+const SearchMethod& followedByDefault() {
+    return *findSearchMethod("theta");
+}
+
+PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted,
+                            const SearchMethod& followed) {
     PlannedLayout t = describeWorld(world);
     const uint32_t ms = planField(t, world);
     // The demo's planning stage in its words: the occupancy grid, the time, the map; the grid
@@ -38,6 +59,7 @@ PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
         printDistanceMap(grid, formatted, t.plansCosts() ? GridPlanner::kEdgeStep : 1);
         std::fflush(formatted);
     }
+    searchFollowedPath(t, followed);
     recordRuns(t, world.wallColliders());
     text << '\n';
     reportPlan(text, t);
@@ -46,8 +68,9 @@ PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
     return t;
 }
 
-PlannedLayout planQuietly(World& world) {
+PlannedLayout planQuietly(World& world, const SearchMethod& followed) {
     PlannedLayout t = describeWorld(world);
     planField(t, world);
+    searchFollowedPath(t, followed);
     return t;
 }

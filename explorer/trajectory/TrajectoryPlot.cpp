@@ -210,8 +210,13 @@ void heading(std::ostream& out, double height, MotionModeList modes) {
         << "\" stroke=\"none\">\n"
         << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#f6f6f4\"/>\n";
 
-    text(out, kWidth / 2, 40, title(modes),
-         "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
+    // The title's size shrinks to fit the picture's width as the modes make it longer: a bold
+    // character of DejaVu Sans is about 0.62 of the size wide.
+    const std::string words = title(modes);
+    const double size = std::min(21.0, (kWidth - 40.0) / (0.62 * double(words.size())));
+    const std::string style = "font-size=\"" + num(size) +
+                              "\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"";
+    text(out, kWidth / 2, 40, words, style.c_str());
     text(out, kWidth / 2, 66,
          "The start ball's position pass by pass, seen from above (+x right, +z down)",
          "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
@@ -399,7 +404,12 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, Motion
                  hex(mode.colour).c_str());
     }
     // Each end's label to the left of its mark, or to the right in the floor's left half, so
-    // that it stays in the picture.
+    // that it stays in the picture; a label that would cover one written before goes down a
+    // line until it is clear.
+    struct Box {
+        double left, right, top, bottom;
+    };
+    std::vector<Box> written;
     auto endOf = [&](const std::vector<fk_Vector>& path, RunEnd end, double below,
                      const char* colour, const char* labelColour) {
         if (path.empty()) return;
@@ -409,8 +419,25 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, Motion
         const std::string style = std::string("font-size=\"13\" font-weight=\"bold\" fill=\"") +
                                   labelColour + "\" text-anchor=\"" + (right ? "start" : "end") +
                                   "\"";
-        text(out, right ? q.x + 10 : q.x - 10, q.y + below, endLabel(end, path.back()),
-             style.c_str());
+        const std::string label = endLabel(end, path.back());
+        // About 0.62 of the size a bold character; the baseline 10 below the top, 3 above the
+        // bottom.
+        const double width = 0.62 * 13.0 * double(label.size());
+        const double x = right ? q.x + 10 : q.x - 10;
+        Box box{right ? x : x - width, right ? x + width : x, q.y + below - 10, q.y + below + 3};
+        for (bool clear = false; !clear;) {
+            clear = true;
+            for (const Box& b : written) {
+                if (box.left < b.right && b.left < box.right && box.top < b.bottom &&
+                    b.top < box.bottom) {
+                    box.top += 15;
+                    box.bottom += 15;
+                    clear = false;
+                }
+            }
+        }
+        written.push_back(box);
+        text(out, x, box.top + 10, label, style.c_str());
     };
     for (const RecordedRun& run : t.runs) {
         const MotionModeRow& mode = modes.at(run.mode);

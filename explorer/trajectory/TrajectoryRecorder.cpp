@@ -47,7 +47,13 @@ PlannedLayout describeWorld(const World& world) {
 }
 
 MotionSurroundings surroundingsOf(const PlannedLayout& t, ColliderSpan walls) {
-    return {t.ballRadius, walls, t.map.view(), t.goal, t.planning.neighbours, t.plansCosts()};
+    return {t.ballRadius,
+            walls,
+            t.map.view(),
+            t.goal,
+            t.planning.neighbours,
+            t.plansCosts(),
+            {t.followed.data(), t.followed.size()}};
 }
 
 CellIndex goalCellOf(const PlannedLayout& t) {
