@@ -39,7 +39,7 @@ struct MotionSurroundings {
     fk_Vector goal;
     int32_t neighbours = 4;  // that the map was planned with: 4 or 8
     bool leastCost = false;  // the map is a least-cost field rather than step counts
-    PathCorners path;        // none when no search was made or it found none
+    PathCorners path = {};   // none when no search was made or it found none
 };
 
 // The moving modes' passes, as the mode table holds them.

@@ -10,7 +10,7 @@ void FrameUpdate::run() {
     if (const auto step = motionMode(mode_).step) {
         step(world_.startBall,
              {World::kBallRadius, world_.wallColliders(), grid_, world_.goalBall.getPosition(),
-              world_.layout().planning.neighbours, world_.layout().plansCosts(), PathCorners{}});
+              world_.layout().planning.neighbours, world_.layout().plansCosts()});
     }
 
     // Only a press that was not held at the end of the last pass steps the mode. One reading

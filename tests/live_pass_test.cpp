@@ -186,7 +186,7 @@ TEST_F(LivePassTest, TheRaceEndsEachRunWhereTheHeadlessRunEndsIt) {
         SCOPED_TRACE(name);
         LivePass& explorer = open(example(name));
         const PlannedLayout& plan = explorer.stage().plan();
-        ASSERT_EQ(plan.runs.size(), 2u);
+        ASSERT_EQ(plan.runs.size(), size_t(MotionModeList().movingCount()));
         std::ostringstream expected;
         for (const RecordedRun& run : plan.runs) reportRun(expected, run, plan.goal);
 
@@ -429,7 +429,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     explorer.pass();
     EXPECT_EQ(count(text.str(), "-- edited in the window --"), 1u);
     EXPECT_EQ(count(text.str(), "Used time to create the distance map"), 1u);
-    EXPECT_EQ(explorer.stage().plan().runs.size(), 2u);
+    EXPECT_EQ(explorer.stage().plan().runs.size(), size_t(MotionModeList().movingCount()));
     for (int k = 0; k < 5; ++k) explorer.pass();
     EXPECT_EQ(count(text.str(), "Used time"), 1u);  // once, not per pass
     EXPECT_TRUE(explorer.unsaved());

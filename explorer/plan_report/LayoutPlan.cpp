@@ -33,7 +33,7 @@ void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
     search.load(grid, t.planning.neighbours);
     const SearchResult& r =
         search.run(method, geometry.cellAt(t.start), geometry.cellAt(t.goal), t.planning.heuristic);
-    t.followedMethod = method.name;
+    t.followedMethod = r.ranAs;  // astar where the method asked for needs uniform costs
     t.followed.clear();
     if (r.found) t.followed = r.corners;
     t.followedLength = r.found ? r.length : 0.0;
