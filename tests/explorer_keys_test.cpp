@@ -52,6 +52,7 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {{'c'}, ExplorerKey::kClearance},
         {{'w'}, ExplorerKey::kWave},
         {{'e'}, ExplorerKey::kWaveEnd},
+        {{'m'}, ExplorerKey::kMethod},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(explorerKeyOf(c.chord), c.key) << keyName(c.chord);
@@ -94,6 +95,7 @@ TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
                                             "Ctrl+Shift+R",
                                             "C",
                                             "W / E",
+                                            "M",
                                             "F1 or ?"};
     EXPECT_EQ(labels, shown);
 }
@@ -108,7 +110,7 @@ TEST(ExplorerKeysTest, EveryKeyIsBoundAndNoChordTwice) {
         }
     }
     // The wheel turns a wall: the window makes those two keys of its notches.
-    for (int k = 0; k <= int(ExplorerKey::kWaveEnd); ++k) {
+    for (int k = 0; k <= int(ExplorerKey::kMethod); ++k) {  // the last
         if (k == int(ExplorerKey::kTurnLeft) || k == int(ExplorerKey::kTurnRight)) continue;
         EXPECT_EQ(bound.count(k), 1u) << "ExplorerKey " << k << " has no key";
     }

@@ -30,6 +30,7 @@
 #include "explorer/trajectory/ZoneShade.h"
 #include "kit/fk_Material.h"
 #include "planning/GridPlanner.h"
+#include "planning/search/SearchMethod.h"
 #include "tests/ScratchFolder.h"
 #include "tests/ScriptedInput.h"
 #include "world/DemoScene.h"
@@ -321,6 +322,38 @@ TEST_F(LivePassTest, TheSameProblemIsPrintedOnceAndTheBallsGoBackToTheStart) {
     EXPECT_TRUE(explorer.stage().ball().getPosition() == fk_Vector(-15.0, 0.0, -15.0));
     EXPECT_TRUE(explorer.stage().race().runs().empty());
     EXPECT_EQ(explorer.overlay().problem, "");
+}
+
+// M steps the search whose path lies on the floor and is followed, then shows all of them.
+TEST_F(LivePassTest, TheMethodKeyStepsThePathShownAndFollowedThenShowsAll) {
+    LivePass& explorer = open(example("u-trap.toml"));
+    const auto drawn = [&] {
+        std::vector<size_t> segments;
+        for (size_t k = 0; k < kSearchMethodCount; ++k) {
+            segments.push_back(explorer.stage().pathLine(k).getSegments().size());
+        }
+        return segments;
+    };
+    ASSERT_STREQ(kSearchMethods[explorer.method()].name, "theta");
+    for (int press = 0; press <= LiveStage::kAllMethods; ++press) {
+        SCOPED_TRACE(press);
+        const int32_t method = explorer.method();
+        const PlannedLayout& plan = explorer.stage().plan();
+        const std::vector<size_t> segments = drawn();
+        for (size_t k = 0; k < kSearchMethodCount; ++k) {
+            const bool shown = method == LiveStage::kAllMethods || method == int32_t(k);
+            EXPECT_EQ(segments[k] > 0, shown) << kSearchMethods[k].name;
+        }
+        if (method != LiveStage::kAllMethods) {
+            EXPECT_STREQ(plan.followedMethod, kSearchMethods[method].name);
+            EXPECT_EQ(segments[size_t(method)] + 1, plan.followed.size());
+        } else {
+            EXPECT_STREQ(plan.followedMethod, "theta");
+        }
+        display.pressed = {ExplorerKey::kMethod};
+        explorer.pass();
+        EXPECT_EQ(explorer.method(), (method + 1) % (LiveStage::kAllMethods + 1));
+    }
 }
 
 TEST_F(LivePassTest, KeysToggleTheLayersAndTheHelp) {

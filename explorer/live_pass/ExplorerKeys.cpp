@@ -73,6 +73,9 @@ const KeyRow kKeyRows[] = {
     {nullptr,
      "replay the wavefront / skip to its end",
      {{{'w'}, ExplorerKey::kWave}, {{'e'}, ExplorerKey::kWaveEnd}}},
+    {nullptr,
+     "the search whose path is shown and followed, then all",
+     {{{'m'}, ExplorerKey::kMethod}}},
     {nullptr, "this help", {{{kF1Key}, ExplorerKey::kHelp}, {{'?'}, ExplorerKey::kHelp}}},
 };
 

@@ -36,6 +36,7 @@ enum class ExplorerKey {
     kClearance,  // planning with the clearance or without
     kWave,       // the wavefront replayed ring by ring
     kWaveEnd,    // the replay skipped to its end
+    kMethod,     // the search method whose path is shown and followed, then all of them
 };
 
 // The keys that have no character of their own, numbered above every character.

@@ -42,7 +42,7 @@ LivePass::LivePass(std::string path, const Layout& layout, ExplorerDisplay& disp
     file_.readAs(bytes);
     fileText_ = bytes.value_or("");
     shownRevision_ = reportedRevision_ = recoveryRevision_ = editor_.revision();
-    show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_));
+    show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_, text_, formatted_));
     announceRecovery();
 }
 
@@ -105,6 +105,13 @@ void LivePass::take(ExplorerKey key) {
             wavePass_ = 0;
             overlay_.reached = 0;
             stage_->showLayers(layers_, overlay_.reached);
+            return;
+        case ExplorerKey::kMethod:
+            method_ = (method_ + 1) % (LiveStage::kAllMethods + 1);
+            text_ << "\n-- search: "
+                  << (method_ == LiveStage::kAllMethods ? "all" : kSearchMethods[method_].name)
+                  << " --\n\n";
+            restage(true, true);
             return;
         case ExplorerKey::kWaveEnd:
             wavePass_ = -1;
@@ -421,9 +428,10 @@ Layout LivePass::shownLayout() const {
 }
 
 void LivePass::restage(bool report, bool restartMotions) {
-    auto next =
-        report ? std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_)
-               : std::make_unique<LiveStage>(shownLayout(), display_, layers_, LiveStage::Report{});
+    auto next = report ? std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_,
+                                                     text_, formatted_)
+                       : std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_,
+                                                     LiveStage::Report{});
     next->takeViewFrom(*stage_, restartMotions);
     wavePass_ = -1;
     overlay_.reached = kWholeWave;

@@ -16,6 +16,7 @@
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FileWatch.h"
 #include "explorer/live_pass/LiveStage.h"
+#include "explorer/plan_report/LayoutPlan.h"
 #include "planning/Layout.h"
 #include "platform/TimerServices.h"
 
@@ -67,6 +68,8 @@ class LivePass {
     bool unsaved() const { return !(editor_.layout() == fileLayout_); }
     bool clearanceShown() const { return clearance_; }
     bool waveRunning() const { return wavePass_ >= 0; }
+    // The search method whose path is shown and followed (kSearchMethods' index), or all.
+    int32_t method() const { return method_; }
 
   private:
     void take(ExplorerKey key);
@@ -120,6 +123,7 @@ class LivePass {
     bool editing_ = false;           // a left-button gesture of the editor is under way
     double grabHeight_ = 0.0;        // the plane the grabbed point follows the pointer on
     bool clearance_ = false;
+    int32_t method_ = int32_t(&followedByDefault() - kSearchMethods);
     int32_t wavePass_ = -1;  // passes into the wavefront's replay; -1 when not replaying
     uint32_t statusSince_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "kit/fk_TexturePlane.h"
 #include "motion/FrameUpdate.h"
 #include "planning/Layout.h"
+#include "planning/search/SearchMethod.h"
 #include "world/DemoScene.h"
 
 // One layout in the live view: the demo's scene built on it as the program builds its own, its
@@ -29,12 +31,17 @@ class LiveStage {
         FILE* formatted = nullptr;
     };
 
-    // Builds, plans and shows the layout on `display`.
+    // Every search method's path on the floor at once, where `method` names one of them.
+    static constexpr int32_t kAllMethods = int32_t(kSearchMethodCount);
+
+    // Builds, plans and shows the layout on `display`, with the path of search method `method`
+    // (an index of kSearchMethods) drawn on the floor and followed, or with kAllMethods every
+    // method's path drawn and theta's followed.
     LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
-              Report report);
+              int32_t method, Report report);
     LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
-              std::ostream& text, FILE* formatted)
-        : LiveStage(layout, display, layers, Report{&text, formatted}) {}
+              int32_t method, std::ostream& text, FILE* formatted)
+        : LiveStage(layout, display, layers, method, Report{&text, formatted}) {}
     LiveStage(const LiveStage&) = delete;
     LiveStage& operator=(const LiveStage&) = delete;
 
@@ -62,6 +69,8 @@ class LiveStage {
     LayoutEditor::Selection selected() const { return selected_; }
     const fk_Line& outline() const { return outlineShape_; }
     const fk_Line& zoneOutlines() const { return zoneLines_; }
+    // The path drawn for search method k: no segments when it is not shown or found none.
+    const fk_Line& pathLine(size_t k) const { return pathLines_[k]; }
 
   private:
     const Layout layout_;  // the stage's own: the layout shown may be edited or read again
@@ -76,4 +85,6 @@ class LiveStage {
     LayoutEditor::Selection selected_;
     fk_Line zoneLines_;  // every zone's edge, while the zones are shown
     fk_Model zoneOutlines_;
+    std::array<fk_Line, kSearchMethodCount> pathLines_;
+    std::array<fk_Model, kSearchMethodCount> paths_;
 };

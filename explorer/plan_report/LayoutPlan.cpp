@@ -24,15 +24,9 @@ uint32_t planField(PlannedLayout& t, World& world) {
     return timer.timeGetTime() - t0;
 }
 
-// The path the follow mode follows: the followed method's search from the start's cell to the
-// goal's. One search keeps its buffers for the plans after.
+// The path the follow mode follows: the followed method's search.
 void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
-    static GridSearch search;
-    const ConstGridView grid = t.map.view();
-    const GridGeometry& geometry = grid.geometry();
-    search.load(grid, t.planning.neighbours);
-    const SearchResult& r =
-        search.run(method, geometry.cellAt(t.start), geometry.cellAt(t.goal), t.planning.heuristic);
+    const SearchResult& r = searchPath(t, method);
     t.followedMethod = r.ranAs;  // astar where the method asked for needs uniform costs
     t.followed.clear();
     if (r.found) t.followed = r.corners;
@@ -40,6 +34,16 @@ void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
 }
 
 }  // namespace
+
+const SearchResult& searchPath(const PlannedLayout& t, const SearchMethod& method) {
+    // One search for every plan, so that its buffers serve the plans after.
+    static GridSearch search;
+    const ConstGridView grid = t.map.view();
+    const GridGeometry& geometry = grid.geometry();
+    search.load(grid, t.planning.neighbours);
+    return search.run(method, geometry.cellAt(t.start), geometry.cellAt(t.goal),
+                      t.planning.heuristic);
+}
 
 const SearchMethod& followedByDefault() {
     return *findSearchMethod("theta");

@@ -5,7 +5,12 @@
 
 #include "explorer/trajectory/TrajectoryRecorder.h"
 #include "planning/search/SearchMethod.h"
+#include "planning/search/SearchResult.h"
 #include "world/World.h"
+
+// The path `method` finds on a plan from the start's cell to the goal's, valid until the next
+// search.
+const SearchResult& searchPath(const PlannedLayout& t, const SearchMethod& method);
 
 // The search method whose path the follow mode follows unless the caller chooses another:
 // theta, the any-angle path (astar where costs differ between cells).
