@@ -4,7 +4,6 @@
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "planning/DistanceMap.h"
 #include "planning/GridPlanner.h"
-#include "planning/search/GridSearch.h"
 #include "platform/TimerServices.h"
 
 namespace {
@@ -24,30 +23,7 @@ uint32_t planField(PlannedLayout& t, World& world) {
     return timer.timeGetTime() - t0;
 }
 
-// The path the follow mode follows: the followed method's search.
-void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
-    const SearchResult& r = searchPath(t, method);
-    t.followedMethod = r.ranAs;  // astar where the method asked for needs uniform costs
-    t.followed.clear();
-    if (r.found) t.followed = r.corners;
-    t.followedLength = r.found ? r.length : 0.0;
-}
-
 }  // namespace
-
-const SearchResult& searchPath(const PlannedLayout& t, const SearchMethod& method) {
-    // One search for every plan, so that its buffers serve the plans after.
-    static GridSearch search;
-    const ConstGridView grid = t.map.view();
-    const GridGeometry& geometry = grid.geometry();
-    search.load(grid, t.planning.neighbours);
-    return search.run(method, geometry.cellAt(t.start), geometry.cellAt(t.goal),
-                      t.planning.heuristic);
-}
-
-const SearchMethod& followedByDefault() {
-    return *findSearchMethod("theta");
-}
 
 PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted,
                             const SearchMethod& followed) {

@@ -3,18 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "explorer/trajectory/FollowedPath.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
-#include "planning/search/SearchMethod.h"
-#include "planning/search/SearchResult.h"
 #include "world/World.h"
-
-// The path `method` finds on a plan from the start's cell to the goal's, valid until the next
-// search.
-const SearchResult& searchPath(const PlannedLayout& t, const SearchMethod& method);
-
-// The search method whose path the follow mode follows unless the caller chooses another:
-// theta, the any-angle path (astar where costs differ between cells).
-const SearchMethod& followedByDefault();
 
 // The planning stage of layout_explorer on a built world, planned by GridPlanner: the
 // occupancy grid, the timing line and the distance map (the text through `text`, the map

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "explorer/trajectory/FollowedPath.h"
 #include "explorer/trajectory/ModeRun.h"
 #include "motion/BallMotion.h"
 #include "planning/DistanceMap.h"
@@ -74,6 +75,7 @@ PlannedLayout recordTrajectories() {
     demo.build();
     PlannedLayout t = describeWorld(demo.world);
     planDistances(t.map.view(), demo.world);
+    searchFollowedPath(t, followedByDefault());
     recordRuns(t, demo.world.wallColliders());
     return t;
 }
