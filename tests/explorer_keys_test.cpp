@@ -33,7 +33,8 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {ctrl('d'), std::nullopt},  // Ctrl + a letter is never the letter's own key
         {{'z'}, ExplorerKey::kZones},
         {{'k'}, ExplorerKey::kCosts},
-        {{'x'}, std::nullopt},
+        {{'x'}, ExplorerKey::kExpanded},
+        {{'q'}, std::nullopt},
         {{kEnterKey}, std::nullopt},  // the demo's
         {{kF1Key}, ExplorerKey::kHelp},
         {{'?', false, true}, ExplorerKey::kHelp},
@@ -80,6 +81,7 @@ TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
                                             "D",
                                             "B",
                                             "K",
+                                            "X",
                                             "Z",
                                             "N",
                                             "left drag",

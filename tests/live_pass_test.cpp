@@ -1086,6 +1086,34 @@ TEST(FieldImageTest, ZonesAreMixedOverTheLayersUnderThemAndCostsOverTheShading) 
     }
 }
 
+// The expanded layer paints the cells a search took, paler the earlier, over the shading; a
+// cell never taken keeps the shading, and without the layer the ranks change nothing.
+TEST(FieldImageTest, TheExpandedCellsAreShadedByTheOrderTheSearchTookThem) {
+    SizedGrid grid({2, 5.0});
+    GridView v = grid.view();
+    const int32_t distances[2][2] = {{0, 1}, {1, 2}};
+    for (int32_t i = 0; i < 2; ++i) {
+        for (int32_t j = 0; j < 2; ++j) v.at(i, j).distance = distances[i][j];
+    }
+    const std::vector<int32_t> rank = {0, -1, 2, 1};  // cell (i, j) at i·2 + j
+    FieldLayers layers;
+    const std::vector<uint8_t> plain = fieldImage(v, layers);
+    EXPECT_EQ(fieldImage(v, layers, kWholeWave, &rank), plain);
+    layers.expanded = true;
+    const std::vector<uint8_t> rgba = fieldImage(v, layers, kWholeWave, &rank);
+    auto texel = [&](const std::vector<uint8_t>& image, int32_t i, int32_t j) {
+        const uint8_t* t = &image[(size_t(j) * 2 + size_t(i)) * 4];
+        return uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+    };
+    auto sum = [](uint32_t c) { return (c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff); };
+    EXPECT_EQ(texel(rgba, 0, 1), texel(plain, 0, 1));  // never taken
+    EXPECT_GT(sum(texel(rgba, 0, 0)), sum(texel(rgba, 1, 1)));
+    EXPECT_GT(sum(texel(rgba, 1, 1)), sum(texel(rgba, 1, 0)));
+    for (const auto& [i, j] : {std::pair{0, 0}, {1, 0}, {1, 1}}) {
+        EXPECT_NE(texel(rgba, i, j), texel(plain, i, j));
+    }
+}
+
 TEST(FieldImageTest, CostColoursDeepenWithTheCostAndNeverReadAsAWallABallOrTheField) {
     // The floor, the walls and the balls are fully saturated; the distance shading is blue-green.
     double shadingHue, shadingSaturation;
@@ -1164,7 +1192,8 @@ TEST_F(LivePassTest, EachLayersKeyTogglesItAndRedrawsTheField) {
             EXPECT_EQ(explorer.overlay().numbers, explorer.layers().numbers) << layer.name;
             EXPECT_NE(explorer.stage().field().getSerial(), image) << layer.name << " not redrawn";
             EXPECT_EQ(explorer.stage().field().getPixels(),
-                      fieldImage(explorer.stage().plan().map.view(), explorer.layers()))
+                      fieldImage(explorer.stage().plan().map.view(), explorer.layers(), kWholeWave,
+                                 &explorer.stage().expansionRank()))
                 << layer.name;
         }
     }

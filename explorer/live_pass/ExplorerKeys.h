@@ -14,6 +14,7 @@ enum class ExplorerKey {
     kNumbers,
     kZones,
     kCosts,
+    kExpanded,
     kRace,
     // Editing the layout.
     kUndo,

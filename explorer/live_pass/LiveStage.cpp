@@ -64,6 +64,10 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     demo_.viewer.fitGuide(layout.cells, layout.cellSize);
     demo_.hookUp();
     // Over the floor and under the guide's lines, then the races' traces and balls.
+    rank_.assign(size_t(plan_.map.view().size()) * size_t(plan_.map.view().size()), -1);
+    for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
+        rank_[size_t(plan_.followedExpansion[k])] = int32_t(k);  // the first time it was taken
+    }
     const double side = 2.0 * layout.halfFloor();
     fieldShape_.setSize(side, side);
     field_.setShape(&fieldShape_);
@@ -109,7 +113,7 @@ void LiveStage::pass(std::ostream& report) {
 
 void LiveStage::showLayers(const FieldLayers& layers, int32_t reached) {
     const int32_t n = plan_.map.view().size();
-    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached));
+    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached, &rank_));
     zoneLines_.allClear();
     if (!layers.zones) return;
     for (const LayoutZone& zone : layout_.zones) {

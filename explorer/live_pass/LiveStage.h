@@ -71,6 +71,8 @@ class LiveStage {
     const fk_Line& zoneOutlines() const { return zoneLines_; }
     // The path drawn for search method k: no segments when it is not shown or found none.
     const fk_Line& pathLine(size_t k) const { return pathLines_[k]; }
+    // Where the followed search took each cell (i·n + j), -1 never: the expanded layer's order.
+    const std::vector<int32_t>& expansionRank() const { return rank_; }
 
   private:
     const Layout layout_;  // the stage's own: the layout shown may be edited or read again
@@ -85,6 +87,7 @@ class LiveStage {
     LayoutEditor::Selection selected_;
     fk_Line zoneLines_;  // every zone's edge, while the zones are shown
     fk_Model zoneOutlines_;
+    std::vector<int32_t> rank_;  // where the followed search took each cell, -1 never
     std::array<fk_Line, kSearchMethodCount> pathLines_;
     std::array<fk_Model, kSearchMethodCount> paths_;
 };

@@ -21,4 +21,5 @@ void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
     t.followed.clear();
     if (r.found) t.followed = r.corners;
     t.followedLength = r.found ? r.length : 0.0;
+    t.followedExpansion = r.expansion;
 }
