@@ -144,7 +144,7 @@ def main():
     grid_args = [f"{name}={paths[name]}" for name in GRIDS]
     commands = {
         "ours": [ours, "--repeats", str(args.repeats)] + grid_args,
-        "peer": ["node", os.path.join(here, "search_peer.js"), peer_folder,
+        "peer": ["node", "--expose-gc", os.path.join(here, "search_peer.js"), peer_folder,
                  "--repeats", str(args.peer_repeats)] + grid_args,
     }
 

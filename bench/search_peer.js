@@ -7,7 +7,8 @@
 //
 // A is the median time of findPath alone over R runs. A finder marks the nodes it visits, so
 // every run searches a fresh grid.clone(), made before its timing, as the grid itself is built
-// before any. L is PF.Util.pathLength of the path (its cells, diagonal steps √2), "-" for none.
+// before any; with node --expose-gc the garbage of the runs before is collected then too, so
+// that no collection of it falls into a timing. L is PF.Util.pathLength of the path (its cells, diagonal steps √2), "-" for none.
 //
 // Usage: node search_peer.js PEER_FOLDER [--repeats R] NAME=MASK ...    (default 3)
 // PEER_FOLDER holds node_modules/pathfinding, installed there by search_bench.py.
@@ -78,6 +79,7 @@ for (const [name, file] of grids) {
             let found = [];
             for (let r = 0; r < repeats; ++r) {
                 const fresh = grid.clone();
+                if (global.gc) global.gc();
                 const t0 = process.hrtime.bigint();
                 found = finder.findPath(0, 0, n - 1, n - 1, fresh);
                 times.push(Number(process.hrtime.bigint() - t0) / 1e6);
