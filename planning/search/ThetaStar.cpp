@@ -47,6 +47,13 @@ bool thetaStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorks
         const int32_t before = w.parent(c);
         grid.forEachStep(c, [&](int32_t next, bool diagonal) {
             // From c's parent straight to next where it is in sight, else by the step from c.
+            // The straight way is never longer than the step (c lies on its parent's segment
+            // or off it), so where next already has a length no longer than the straight
+            // way, neither improves it, and the costly sight test is skipped.
+            if (before != c && w.visited(next) &&
+                length[next] <= length[before] + between(before, next)) {
+                return;
+            }
             int32_t parent = c;
             double through = length[c] + (diagonal ? std::sqrt(2.0) : 1.0);
             if (before != c && lineOfSight(grid, before, next)) {
