@@ -219,35 +219,28 @@ void GridPlanner::propagateCosts(int32_t seed, int32_t neighbours) {
     const uint8_t* const cost = cost_.data();
     buckets_.reset(255 * (neighbours == 8 ? kDiagonalStep : kEdgeStep));
     buckets_.push(0, seed);
+    // Blocked cells and the border hold negative values: never more than a cost.
+    const auto relax = [&](int32_t next, int32_t value) {
+        if (value < field[next]) {
+            field[next] = value;
+            buckets_.push(value, next);
+        }
+    };
     int32_t key, c;
     while (buckets_.pop(&key, &c)) {
         if (field[c] != key) continue;  // queued again since with a lower value
         // The field runs from the goal outward: a step from a neighbour into c, toward the
         // goal, enters c and costs c's cost.
         const int32_t edge = key + kEdgeStep * cost[c];
-        const int32_t diagonal = key + kDiagonalStep * cost[c];
-        for (const int32_t step : edges) {
-            const int32_t next = c + step;
-            // Blocked cells and the border hold negative values: never more than a cost.
-            const int32_t value = edge;
-            if (value < field[next]) {
-                field[next] = value;
-                buckets_.push(value, next);
-            }
-        }
+        for (const int32_t step : edges) relax(c + step, edge);
         if (neighbours != 8) continue;
+        const int32_t diagonal = key + kDiagonalStep * cost[c];
         // A diagonal step only where both edge neighbours beside it are free, as the
         // breadth-first pass: free cells hold a value or unreached_, both at least 0.
         for (const int32_t di : {-stride_, stride_}) {
             if (field[c + di] < 0) continue;
             for (const int32_t dj : {-1, 1}) {
-                const int32_t next = c + di + dj;
-                if (field[c + dj] < 0) continue;
-                const int32_t value = diagonal;
-                if (value < field[next]) {
-                    field[next] = value;
-                    buckets_.push(value, next);
-                }
+                if (field[c + dj] >= 0) relax(c + di + dj, diagonal);
             }
         }
     }

@@ -6,7 +6,6 @@
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
 #include "explorer/live_pass/FloorCast.h"
-#include "planning/GridPlanner.h"
 
 namespace {
 
@@ -444,5 +443,5 @@ void LivePass::show(std::unique_ptr<LiveStage> stage) {
     overlay_.grid = stage_->plan().map.view();
     overlay_.farthest = farthestDistance(overlay_.grid);
     overlay_.numbers = layers_.numbers;
-    overlay_.unit = stage_->plan().plansCosts() ? GridPlanner::kEdgeStep : 1;
+    overlay_.unit = stage_->plan().printedUnit();
 }

@@ -36,7 +36,7 @@ PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted,
     if (printed) printOccupancy(grid, grid.geometry().centreOfCellAt(t.start), text);
     printTimingLine(text, ms);
     if (printed) {
-        printDistanceMap(grid, formatted, t.plansCosts() ? GridPlanner::kEdgeStep : 1);
+        printDistanceMap(grid, formatted, t.printedUnit());
         std::fflush(formatted);
     }
     searchFollowedPath(t, followed);

@@ -7,6 +7,7 @@
 #include "kit/fk_Vector.h"
 #include "motion/MotionMode.h"
 #include "planning/GridMap.h"
+#include "planning/GridPlanner.h"
 #include "planning/Layout.h"
 #include "planning/SizedGrid.h"
 
@@ -31,6 +32,9 @@ struct PlannedLayout {
 
     // Whether map is a least-cost field rather than step counts.
     bool plansCosts() const { return ::plansCosts(planning, zones.size()); }
+    // What one printed or shown value of the map counts: a step, or on a least-cost field a
+    // whole edge step over ground of cost 1 (printedDistance rounds to it).
+    int32_t printedUnit() const { return plansCosts() ? GridPlanner::kEdgeStep : 1; }
 
     // The run of a moving mode; it must have been recorded.
     const RecordedRun& run(MotionMode mode) const;

@@ -13,7 +13,6 @@
 #include "explorer/trajectory/FloorPointText.h"
 #include "explorer/trajectory/ZoneShade.h"
 #include "planning/FloorBox.h"
-#include "planning/GridPlanner.h"
 
 namespace {
 
@@ -349,7 +348,7 @@ void ballsAndDistances(std::ostream& out, const Floor& floor, const PlannedLayou
     if (!numbered(t.map.view())) return;
     // A digit is about 0.64 of the font size wide; the widest number leaves a fifth of its cell.
     // A least-cost field is numbered as the map prints it, in whole edge steps.
-    const int32_t unit = t.plansCosts() ? GridPlanner::kEdgeStep : 1;
+    const int32_t unit = t.printedUnit();
     const int digits = std::max(
         2, int(std::to_string(printedDistance(farthestDistance(t.map.view()), unit)).size()));
     const std::string style =
