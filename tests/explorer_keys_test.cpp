@@ -53,7 +53,9 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {{'c'}, ExplorerKey::kClearance},
         {{'w'}, ExplorerKey::kWave},
         {{'e'}, ExplorerKey::kWaveEnd},
+        {{'v'}, ExplorerKey::kExpansion},
         {{'m'}, ExplorerKey::kMethod},
+        {{'i'}, ExplorerKey::kSearches},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(explorerKeyOf(c.chord), c.key) << keyName(c.chord);
@@ -96,8 +98,9 @@ TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
                                             "Ctrl+R",
                                             "Ctrl+Shift+R",
                                             "C",
-                                            "W / E",
+                                            "W / V / E",
                                             "M",
+                                            "I",
                                             "F1 or ?"};
     EXPECT_EQ(labels, shown);
 }

@@ -26,6 +26,7 @@
 #include "explorer/live_pass/FloorCast.h"
 #include "explorer/live_pass/LivePass.h"
 #include "explorer/plan_report/RunReport.h"
+#include "explorer/plan_report/SearchReport.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
 #include "explorer/trajectory/ZoneShade.h"
 #include "kit/fk_Material.h"
@@ -1196,6 +1197,95 @@ TEST_F(LivePassTest, EachLayersKeyTogglesItAndRedrawsTheField) {
                                  &explorer.stage().expansionRank()))
                 << layer.name;
         }
+    }
+}
+
+TEST_F(LivePassTest, TheExpansionIsReplayedCellByCellInTheOrderTheSearchTookThem) {
+    LivePass& explorer = open(example("u-trap.toml"));
+    const LiveStage& stage = explorer.stage();
+    const std::vector<int32_t>& rank = stage.expansionRank();
+    const int32_t cells = stage.expansionLength();
+    ASSERT_GT(cells, 10);
+    ASSERT_FALSE(explorer.layers().expanded);
+    display.pressed = {ExplorerKey::kExpansion};
+    explorer.pass();
+    ASSERT_TRUE(explorer.layers().expanded);  // the replay shows the expanded layer
+    FieldLayers without = explorer.layers();
+    without.expanded = false;
+    const ConstGridView grid = stage.plan().map.view();
+    const std::vector<uint8_t> taken = fieldImage(grid, explorer.layers(), kWholeWave, &rank);
+    const std::vector<uint8_t> untaken = fieldImage(grid, without, kWholeWave, &rank);
+    int32_t last = -1;
+    int passes = 1;
+    while (explorer.expansionRunning()) {
+        const int32_t shown = explorer.expansionShown();
+        EXPECT_GE(shown, last);
+        EXPECT_LT(shown - last, 2) << "more than a cell a pass on a small search";
+        last = shown;
+        // Exactly the cells taken so far wear the expanded layer's shade.
+        const std::vector<uint8_t>& pixels = stage.field().getPixels();
+        for (size_t c = 0; c < rank.size(); ++c) {
+            if (rank[c] < 0) continue;
+            const size_t i = c / size_t(grid.size()), j = c % size_t(grid.size());
+            const size_t t = (j * size_t(grid.size()) + i) * 4;
+            const std::vector<uint8_t>& expected = rank[c] <= shown ? taken : untaken;
+            ASSERT_TRUE(std::equal(&pixels[t], &pixels[t] + 4, &expected[t]))
+                << "cell " << i << "," << j << " rank " << rank[c] << " shown " << shown;
+        }
+        explorer.pass();
+        ++passes;
+    }
+    EXPECT_EQ(passes, std::min(cells * LivePass::kPassesPerTaken, LivePass::kExpansionPasses));
+    EXPECT_EQ(explorer.expansionShown(), kWholeWave);
+    EXPECT_EQ(stage.field().getPixels(), taken);
+    // E ends it at once.
+    display.pressed = {ExplorerKey::kExpansion, ExplorerKey::kWaveEnd};
+    explorer.pass();
+    EXPECT_FALSE(explorer.expansionRunning());
+    EXPECT_EQ(stage.field().getPixels(), taken);
+}
+
+TEST_F(LivePassTest, ThePanelGivesEachSearchAsTheHeadlessRunFindsIt) {
+    const struct {
+        const char* layout;
+        const char* jpsName;  // jump points need uniform costs: astar runs for them on a swamp
+    } cases[] = {{"u-trap.toml", "jps "}, {"swamp.toml", "jps as astar "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        LivePass& explorer = open(example(c.layout));
+        EXPECT_TRUE(explorer.overlay().searches.empty());
+        display.pressed = {ExplorerKey::kSearches};
+        explorer.pass();
+        const auto& lines = explorer.overlay().searches;
+        ASSERT_EQ(lines.size(), kSearchMethodCount + 1);
+        EXPECT_FALSE(lines[0].swatch);  // the heading
+        std::vector<const SearchMethod*> all;
+        for (const SearchMethod& m : kSearchMethods) all.push_back(&m);
+        std::ostringstream report;
+        reportSearches(report, explorer.stage().plan(), all);
+        size_t k = 0;
+        for (const std::string& line : linesOf(report.str())) {
+            if (line.find(" units, ") == std::string::npos) continue;  // a fallback's sentence
+            const SearchMethod& method = kSearchMethods[k];
+            const auto& shown = lines[k + 1];
+            SCOPED_TRACE(shown.text);
+            EXPECT_EQ(shown.swatch, method.colour);
+            EXPECT_EQ(shown.text.rfind(method.name == std::string("jps") ? c.jpsName
+                                                                        : method.name + std::string(" "),
+                                       0),
+                      0u);
+            // The same length and cells expanded: "path 75.00 units, 16 cells, expanded 50, ...".
+            const size_t path = line.find("path ") + 5, expanded = line.find("expanded ") + 9;
+            const std::string length = line.substr(path, line.find(' ', path) - path);
+            const std::string taken = line.substr(expanded, line.find(',', expanded) - expanded);
+            EXPECT_NE(shown.text.find(" " + length + " "), std::string::npos);
+            EXPECT_NE(shown.text.find(" " + taken + " "), std::string::npos);
+            ++k;
+        }
+        EXPECT_EQ(k, kSearchMethodCount);
+        display.pressed = {ExplorerKey::kSearches};
+        explorer.pass();
+        EXPECT_TRUE(explorer.overlay().searches.empty());
     }
 }
 

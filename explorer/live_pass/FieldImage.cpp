@@ -62,7 +62,7 @@ uint32_t expandedShade(int entry) {
 int expandedEntry(const GridCell& c, const CellScale& s) {
     if (s.rank == nullptr) return -1;
     const int32_t rank = s.rank[&c - s.first];
-    return rank < 0 ? -1 : int(rank * s.rankToLevel + 0.5);
+    return rank < 0 || rank > s.taken ? -1 : int(rank * s.rankToLevel + 0.5);
 }
 
 uint32_t zoneShade(int entry) {
@@ -123,7 +123,7 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest) {
 }
 
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, int32_t reached,
-                                const std::vector<int32_t>* rank) {
+                                const std::vector<int32_t>* rank, int32_t taken) {
     const int32_t n = grid.size();
     const size_t count = size_t(n) * size_t(n);
     std::vector<uint8_t> rgba(count * 4, 0);
@@ -145,6 +145,7 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
     const uint8_t none[4] = {};
     const int32_t farthest = farthestDistance(grid);
     CellScale scale{farthest > 0 ? double(kLevels - 1) / farthest : 0.0, reached};
+    scale.taken = taken;
     if (rank != nullptr && rank->size() == count) {
         int32_t last = 0;
         for (const int32_t r : *rank) last = std::max(last, r);

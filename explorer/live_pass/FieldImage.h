@@ -36,6 +36,7 @@ struct CellScale {
     const GridCell* first = nullptr;
     const int32_t* rank = nullptr;
     double rankToLevel = 0.0;  // a rank times this is its level, 0 to 255
+    int32_t taken = INT32_MAX;  // while the expansion is replayed: the last rank shown
 };
 
 // One row per layer of the field, in the help's order, which is also their order on the floor:
@@ -81,7 +82,9 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest);
 // (alpha 0). While the wavefront is replayed, `reached` is the last ring shown: farther cells, and
 // those it never reaches, are left out.
 constexpr int32_t kWholeWave = INT32_MAX;
-// `rank` (one per cell, i·n + j) is where the shown search took each cell, -1 never.
+// `rank` (one per cell, i·n + j) is where the shown search took each cell, -1 never; while the
+// expansion is replayed, `taken` is the last rank shown: the cells taken later are left out.
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers,
                                 int32_t reached = kWholeWave,
-                                const std::vector<int32_t>* rank = nullptr);
+                                const std::vector<int32_t>* rank = nullptr,
+                                int32_t taken = kWholeWave);

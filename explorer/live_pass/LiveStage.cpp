@@ -86,7 +86,7 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
         const SearchMethod& row = kSearchMethods[k];
         if (method == int32_t(k) || method == kAllMethods) {
             const std::vector<FloorPoint>& corners =
-                method == int32_t(k) ? plan_.followed : searchPath(plan_, row).corners;
+                method == int32_t(k) ? plan_.followed : searches()[k].corners;
             for (size_t c = 1; c < corners.size(); ++c) {
                 pathLines_[k].pushLine({corners[c - 1].x, kPathHeight, corners[c - 1].z},
                                        {corners[c].x, kPathHeight, corners[c].z});
@@ -111,9 +111,19 @@ void LiveStage::pass(std::ostream& report) {
     race_.pass(report);
 }
 
-void LiveStage::showLayers(const FieldLayers& layers, int32_t reached) {
+const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
+    if (!searches_.empty()) return searches_;
+    for (const SearchMethod& method : kSearchMethods) {
+        const SearchResult& r = searchPath(plan_, method);
+        searches_.push_back({&method, r.ranAs, r.found, r.length, r.expansion.size(),
+                             r.milliseconds, r.corners});
+    }
+    return searches_;
+}
+
+void LiveStage::showLayers(const FieldLayers& layers, int32_t reached, int32_t taken) {
     const int32_t n = plan_.map.view().size();
-    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached, &rank_));
+    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached, &rank_, taken));
     zoneLines_.allClear();
     if (!layers.zones) return;
     for (const LayoutZone& zone : layout_.zones) {
