@@ -1270,10 +1270,11 @@ TEST_F(LivePassTest, ThePanelGivesEachSearchAsTheHeadlessRunFindsIt) {
             const auto& shown = lines[k + 1];
             SCOPED_TRACE(shown.text);
             EXPECT_EQ(shown.swatch, method.colour);
-            EXPECT_EQ(shown.text.rfind(method.name == std::string("jps") ? c.jpsName
-                                                                        : method.name + std::string(" "),
-                                       0),
-                      0u);
+            EXPECT_EQ(
+                shown.text.rfind(
+                    method.name == std::string("jps") ? c.jpsName : method.name + std::string(" "),
+                    0),
+                0u);
             // The same length and cells expanded: "path 75.00 units, 16 cells, expanded 50, ...".
             const size_t path = line.find("path ") + 5, expanded = line.find("expanded ") + 9;
             const std::string length = line.substr(path, line.find(' ', path) - path);

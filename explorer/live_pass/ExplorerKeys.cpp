@@ -75,12 +75,8 @@ const KeyRow kKeyRows[] = {
      {{{'w'}, ExplorerKey::kWave},
       {{'v'}, ExplorerKey::kExpansion},
       {{'e'}, ExplorerKey::kWaveEnd}}},
-    {nullptr,
-     "the search shown and followed, then all",
-     {{{'m'}, ExplorerKey::kMethod}}},
-    {nullptr,
-     "searches' panel: length, expanded cells, time",
-     {{{'i'}, ExplorerKey::kSearches}}},
+    {nullptr, "the search shown and followed, then all", {{{'m'}, ExplorerKey::kMethod}}},
+    {nullptr, "searches' panel: length, expanded cells, time", {{{'i'}, ExplorerKey::kSearches}}},
     {nullptr, "this help", {{{kF1Key}, ExplorerKey::kHelp}, {{'?'}, ExplorerKey::kHelp}}},
 };
 

@@ -35,7 +35,7 @@ struct CellScale {
     // Where the search took each cell (i·n + j from `first`), -1 never; none without a search.
     const GridCell* first = nullptr;
     const int32_t* rank = nullptr;
-    double rankToLevel = 0.0;  // a rank times this is its level, 0 to 255
+    double rankToLevel = 0.0;   // a rank times this is its level, 0 to 255
     int32_t taken = INT32_MAX;  // while the expansion is replayed: the last rank shown
 };
 

@@ -268,10 +268,9 @@ void LivePass::stepReplays() {
         int32_t passes;
     };
     const int32_t cells = stage_->expansionLength();
-    const Replay replays[] = {
-        {wavePass_, overlay_.reached, 0, overlay_.farthest, kWavePasses},
-        {expansionPass_, taken_, -1, cells - 1,
-         std::clamp(cells * kPassesPerTaken, 1, kExpansionPasses)}};
+    const Replay replays[] = {{wavePass_, overlay_.reached, 0, overlay_.farthest, kWavePasses},
+                              {expansionPass_, taken_, -1, cells - 1,
+                               std::clamp(cells * kPassesPerTaken, 1, kExpansionPasses)}};
     bool changed = false;
     for (const Replay& r : replays) {
         if (r.pass < 0) continue;
@@ -299,8 +298,8 @@ void LivePass::showSearches() {
             std::snprintf(line, sizeof line, "%-12s %8.2f %9zu %9.3f", name.c_str(), s.length,
                           s.expanded, s.milliseconds);
         } else {
-            std::snprintf(line, sizeof line, "%-12s  no path %9zu %9.3f", name.c_str(),
-                          s.expanded, s.milliseconds);
+            std::snprintf(line, sizeof line, "%-12s  no path %9zu %9.3f", name.c_str(), s.expanded,
+                          s.milliseconds);
         }
         overlay_.searches.push_back({line, s.method->colour});
     }

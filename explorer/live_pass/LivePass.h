@@ -132,9 +132,9 @@ class LivePass {
     double grabHeight_ = 0.0;        // the plane the grabbed point follows the pointer on
     bool clearance_ = false;
     int32_t method_ = int32_t(&followedByDefault() - kSearchMethods);
-    int32_t wavePass_ = -1;  // passes into the wavefront's replay; -1 when not replaying
-    int32_t expansionPass_ = -1;     // ... and into the expansion's
-    int32_t taken_ = kWholeWave;     // the last rank of the expansion shown
+    int32_t wavePass_ = -1;       // passes into the wavefront's replay; -1 when not replaying
+    int32_t expansionPass_ = -1;  // ... and into the expansion's
+    int32_t taken_ = kWholeWave;  // the last rank of the expansion shown
     bool searchPanel_ = false;
     uint32_t statusSince_ = 0;
 };

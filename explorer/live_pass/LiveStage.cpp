@@ -115,8 +115,8 @@ const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
     if (!searches_.empty()) return searches_;
     for (const SearchMethod& method : kSearchMethods) {
         const SearchResult& r = searchPath(plan_, method);
-        searches_.push_back({&method, r.ranAs, r.found, r.length, r.expansion.size(),
-                             r.milliseconds, r.corners});
+        searches_.push_back(
+            {&method, r.ranAs, r.found, r.length, r.expansion.size(), r.milliseconds, r.corners});
     }
     return searches_;
 }

@@ -86,6 +86,21 @@ class Search(unittest.TestCase):
                          [("theta", None), ("bfs", None), ("theta", None)])
         self.assertGreater(results[1][3], 0)
 
+    def test_a_picture_with_searches_draws_them_instead_of_the_motions(self):
+        folder = tempfile.mkdtemp(prefix="search-plot-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        svg, png = os.path.join(folder, "s.svg"), os.path.join(folder, "s.png")
+        done = explore(os.path.join(EXAMPLES, "u-trap.toml"), "--search", "astar,theta",
+                       "--plot", svg, "--png", png)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(svg) as f:
+            picture = f.read()
+        for drawn in ['id="astar-search"', 'id="theta-search"', "cells astar expanded"]:
+            self.assertIn(drawn, picture)
+        self.assertNotIn("seek-path", picture)
+        with open(png, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+
     def test_an_unknown_method_is_refused_with_one_line_and_exit_code_2(self):
         demo = os.path.join(EXAMPLES, "demo.toml")
         expected = ("layout_explorer: unknown search method \"dfs\"; expected all or a "
