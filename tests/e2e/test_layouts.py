@@ -231,6 +231,9 @@ class Examples(unittest.TestCase):
                            "follow": ("goal", 700, 760)},
             "keep-off.toml": {"seek": ("stuck", 1200, 1400), "descent": ("goal", 950, 1150),
                               "follow": ("goal", 1000, 1120)},
+            "search-field.toml": {"seek": ("stuck", 3800, 4200),
+                                  "descent": ("goal", 1250, 1360),
+                                  "follow": ("goal", 1180, 1260)},
         }
         self.assertEqual(sorted(expected), sorted(f for f in os.listdir(EXAMPLES)
                                                   if f.endswith(".toml")))
