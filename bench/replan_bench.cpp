@@ -25,15 +25,13 @@
 // --case runs that one weighted case alone (and no step-count case), e.g. for a profiler.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <vector>
 
-#include "bench/Percentile.h"
+#include "bench/MedianTime.h"
 #include "kit/fk_Material.h"
 #include "planning/DistanceMap.h"
 #include "planning/GridPlanner.h"
@@ -42,27 +40,6 @@
 #include "world/World.h"
 
 namespace {
-
-double millisecondsOf(const std::function<void()>& run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The median of at least `repeats` runs, more while they add up to under a second (at most
-// 201: a median less moved by other work on a shared machine), or of three when the first
-// already takes over half a second.
-double medianMilliseconds(int repeats, const std::function<void()>& run) {
-    std::vector<double> times{millisecondsOf(run)};
-    double total = times[0];
-    if (times[0] > 500.0) repeats = 3;
-    while (int(times.size()) < repeats || (total < 1000.0 && times.size() < 201)) {
-        times.push_back(millisecondsOf(run));
-        total += times.back();
-    }
-    if (times.size() % 2 == 0) times.pop_back();  // an odd count: the median is one of them
-    return percentile(times, 0.5);
-}
 
 // A floor of unit cells, the start near one corner and the goal near the other.
 Layout randomLayout(int32_t cells, int walls, unsigned seed) {

@@ -96,3 +96,42 @@ void descendMapStep(fk_Model& ball, const MotionSurroundings& around) {
     descendStep(ball, around.radius, around.walls, around.grid, around.neighbours,
                 around.leastCost);
 }
+
+namespace {
+
+// The squared distance from p to the segment from a to b.
+double squaredToSegment(FloorPoint p, FloorPoint a, FloorPoint b) {
+    const double dx = b.x - a.x, dz = b.z - a.z;
+    const double along = dx * dx + dz * dz;
+    double t = along > 0.0 ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / along : 0.0;
+    t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+    const double ex = a.x + t * dx - p.x, ez = a.z + t * dz - p.z;
+    return ex * ex + ez * ez;
+}
+
+}  // namespace
+
+void followPathStep(fk_Model& ball, const MotionSurroundings& around) {
+    const PathCorners& path = around.path;
+    if (path.count == 0) return;
+    const fk_Vector at = ball.getPosition();
+    const FloorPoint p{at.x, at.z};
+    // The segment nearest the ball, the later of two as near: the ball never heads back.
+    size_t segment = 0;
+    double nearest = squaredToSegment(p, path.points[0], path.points[path.count > 1 ? 1 : 0]);
+    for (size_t k = 1; k + 1 < path.count; ++k) {
+        const double d = squaredToSegment(p, path.points[k], path.points[k + 1]);
+        if (d <= nearest) {
+            nearest = d;
+            segment = k;
+        }
+    }
+    size_t target = path.count > 1 ? segment + 1 : 0;
+    const auto within = [&](size_t k) {
+        const double dx = path.points[k].x - p.x, dz = path.points[k].z - p.z;
+        return dx * dx + dz * dz <= kBallStep * kBallStep;
+    };
+    if (within(target) && target + 1 < path.count) ++target;
+    seekStep(ball, around.radius, around.walls,
+             fk_Vector(path.points[target].x, at.y, path.points[target].z));
+}

@@ -7,10 +7,12 @@
 #include "motion/BallMotion.h"
 
 // What the start ball does each pass, as a 32-bit value: 0 rest, 1 seek the goal, 2 descend
-// the distance map.
-enum class MotionMode : int32_t { kRest = 0, kSeekGoal = 1, kDescendMap = 2 };
+// the distance map (the demo's three, which Enter steps through), 3 follow a searched path (the
+// tools' own: the explorer's runs and race).
+enum class MotionMode : int32_t { kRest = 0, kSeekGoal = 1, kDescendMap = 2, kFollowPath = 3 };
 
-// One row per mode, in the order Enter steps through them and indexed by the mode's value.
+// One row per mode, indexed by the mode's value; Enter steps through the rows it cycles, in
+// order.
 // Everything that runs, records, draws or reports the modes reads this table, so a new mode
 // is one more row.
 struct MotionModeRow {
@@ -27,6 +29,8 @@ struct MotionModeRow {
                            // seek's less, between the path and the wall it is pressed against
     // One pass of the ball; null for a ball at rest.
     void (*step)(fk_Model& ball, const MotionSurroundings& around);
+    // Enter steps through this mode: the demo's three do, a mode of the tools alone does not.
+    bool entered = true;
 };
 
 inline constexpr MotionModeRow kMotionModes[] = {
@@ -36,6 +40,8 @@ inline constexpr MotionModeRow kMotionModes[] = {
      0xe07b00, 0xa35900, 20, seekGoalStep},
     {MotionMode::kDescendMap, "descent", "Descend", "descend the distance map (mode 2)",
      "descend the map", "descend the distance map", 0x7b3fa8, 0x5a2d7c, 26, descendMapStep},
+    {MotionMode::kFollowPath, "follow", "Follow", "follow the searched path", "follow the path",
+     "follow a path", 0xc2409b, 0x8f2d72, 26, followPathStep, false},
 };
 inline constexpr int32_t kMotionModeCount = int32_t(std::size(kMotionModes));
 
@@ -61,7 +67,12 @@ constexpr const MotionModeRow& motionMode(MotionMode mode) {
     return kMotionModes[int32_t(mode)];
 }
 
-// The mode an Enter press leads to: rest → seek the goal → descend the map → rest.
+// The mode an Enter press leads to: rest → seek the goal → descend the map → rest, the modes
+// Enter does not step through left out.
 constexpr MotionMode next(MotionMode mode) {
-    return MotionMode((int32_t(mode) + 1) % kMotionModeCount);
+    int32_t k = int32_t(mode);
+    do {
+        k = (k + 1) % kMotionModeCount;
+    } while (!kMotionModes[k].entered);
+    return MotionMode(k);
 }

@@ -2,7 +2,13 @@
 
 void BucketQueue::reset(int32_t maxStep, int32_t firstKey) {
     ringSize_ = maxStep + 1;
-    if (buckets_.size() < size_t(ringSize_)) buckets_.resize(size_t(ringSize_));
+    if (buckets_.size() < size_t(ringSize_)) {
+        // Each new bucket given room at once: else the first search to reach a bucket pays for
+        // its first allocation, thousands of them in the first A* on a fresh queue.
+        const size_t grown = buckets_.size();
+        buckets_.resize(size_t(ringSize_));
+        for (size_t k = grown; k < buckets_.size(); ++k) buckets_[k].reserve(kFirstRoom);
+    }
     for (std::vector<int32_t>& bucket : buckets_) bucket.clear();
     occupied_.assign((size_t(ringSize_) + 63) / 64, 0);
     currentKey_ = firstKey;

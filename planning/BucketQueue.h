@@ -27,6 +27,8 @@ class BucketQueue {
     bool pop(int32_t* key, int32_t* cell);
 
   private:
+    static constexpr size_t kFirstRoom = 16;  // cells a bucket holds before it first grows
+
     int32_t slotOf(int32_t key) const {
         const int32_t slot = currentSlot_ + (key - currentKey_);
         return slot >= ringSize_ ? slot - ringSize_ : slot;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 #include <vector>
 
 #include "kit/fk_Error.h"
@@ -69,6 +72,29 @@ TEST_F(BallMotionTest, DescentGoesAroundTheWallIntoTheGoalCell) {
     // In the goal cell it stays put.
     for (int pass = 0; pass < 10; ++pass) descendDistanceMap(world, map);
     EXPECT_TRUE(world.startBall.getPosition() == p);
+}
+
+// Round wall 0's open end by a path of four corners: the ball passes each corner in turn and
+// ends on the last; with no path it stays.
+TEST_F(BallMotionTest, FollowingAPathPassesEachCornerInTurn) {
+    const FloorPoint corners[] = {{-12.5, -12.5}, {-17.5, -7.5}, {-17.5, 7.5}, {7.5, 7.5}};
+    MotionSurroundings around{World::kBallRadius, world.wallColliders(), map.view(),
+                              world.goalBall.getPosition()};
+    followPathStep(world.startBall, around);
+    EXPECT_TRUE(world.startBall.getPosition() == fk_Vector(-12.5, 0.0, -12.5));
+
+    around.path = {corners, std::size(corners)};
+    size_t next = 1;  // the corner the ball must pass next
+    for (int pass = 0; pass < 1000 && next < std::size(corners); ++pass) {
+        followPathStep(world.startBall, around);
+        const fk_Vector p = world.startBall.getPosition();
+        for (size_t k = next + 1; k < std::size(corners); ++k) {
+            ASSERT_GT(std::hypot(p.x - corners[k].x, p.z - corners[k].z), 0.2)
+                << "corner " << k << " before corner " << next << " at pass " << pass;
+        }
+        if (std::hypot(p.x - corners[next].x, p.z - corners[next].z) <= 0.2) ++next;
+    }
+    EXPECT_EQ(next, std::size(corners));
 }
 
 TEST_F(BallMotionTest, SeekingTheGoalGetsStuckBehindTheWall) {

@@ -33,7 +33,8 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {ctrl('d'), std::nullopt},  // Ctrl + a letter is never the letter's own key
         {{'z'}, ExplorerKey::kZones},
         {{'k'}, ExplorerKey::kCosts},
-        {{'x'}, std::nullopt},
+        {{'x'}, ExplorerKey::kExpanded},
+        {{'q'}, std::nullopt},
         {{kEnterKey}, std::nullopt},  // the demo's
         {{kF1Key}, ExplorerKey::kHelp},
         {{'?', false, true}, ExplorerKey::kHelp},
@@ -52,6 +53,9 @@ TEST(ExplorerKeysTest, EachChordTriggersItsKey) {
         {{'c'}, ExplorerKey::kClearance},
         {{'w'}, ExplorerKey::kWave},
         {{'e'}, ExplorerKey::kWaveEnd},
+        {{'v'}, ExplorerKey::kExpansion},
+        {{'m'}, ExplorerKey::kMethod},
+        {{'i'}, ExplorerKey::kSearches},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(explorerKeyOf(c.chord), c.key) << keyName(c.chord);
@@ -79,6 +83,7 @@ TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
                                             "D",
                                             "B",
                                             "K",
+                                            "X",
                                             "Z",
                                             "N",
                                             "left drag",
@@ -93,7 +98,9 @@ TEST(ExplorerKeysTest, TheHelpNamesEachKeyFromItsBindings) {
                                             "Ctrl+R",
                                             "Ctrl+Shift+R",
                                             "C",
-                                            "W / E",
+                                            "W / V / E",
+                                            "M",
+                                            "I",
                                             "F1 or ?"};
     EXPECT_EQ(labels, shown);
 }
@@ -108,7 +115,7 @@ TEST(ExplorerKeysTest, EveryKeyIsBoundAndNoChordTwice) {
         }
     }
     // The wheel turns a wall: the window makes those two keys of its notches.
-    for (int k = 0; k <= int(ExplorerKey::kWaveEnd); ++k) {
+    for (int k = 0; k <= int(ExplorerKey::kMethod); ++k) {  // the last
         if (k == int(ExplorerKey::kTurnLeft) || k == int(ExplorerKey::kTurnRight)) continue;
         EXPECT_EQ(bound.count(k), 1u) << "ExplorerKey " << k << " has no key";
     }

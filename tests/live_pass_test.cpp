@@ -26,10 +26,12 @@
 #include "explorer/live_pass/FloorCast.h"
 #include "explorer/live_pass/LivePass.h"
 #include "explorer/plan_report/RunReport.h"
+#include "explorer/plan_report/SearchReport.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
 #include "explorer/trajectory/ZoneShade.h"
 #include "kit/fk_Material.h"
 #include "planning/GridPlanner.h"
+#include "planning/search/SearchMethod.h"
 #include "tests/ScratchFolder.h"
 #include "tests/ScriptedInput.h"
 #include "world/DemoScene.h"
@@ -186,7 +188,7 @@ TEST_F(LivePassTest, TheRaceEndsEachRunWhereTheHeadlessRunEndsIt) {
         SCOPED_TRACE(name);
         LivePass& explorer = open(example(name));
         const PlannedLayout& plan = explorer.stage().plan();
-        ASSERT_EQ(plan.runs.size(), 2u);
+        ASSERT_EQ(plan.runs.size(), size_t(MotionModeList().movingCount()));
         std::ostringstream expected;
         for (const RecordedRun& run : plan.runs) reportRun(expected, run, plan.goal);
 
@@ -323,6 +325,38 @@ TEST_F(LivePassTest, TheSameProblemIsPrintedOnceAndTheBallsGoBackToTheStart) {
     EXPECT_EQ(explorer.overlay().problem, "");
 }
 
+// M steps the search whose path lies on the floor and is followed, then shows all of them.
+TEST_F(LivePassTest, TheMethodKeyStepsThePathShownAndFollowedThenShowsAll) {
+    LivePass& explorer = open(example("u-trap.toml"));
+    const auto drawn = [&] {
+        std::vector<size_t> segments;
+        for (size_t k = 0; k < kSearchMethodCount; ++k) {
+            segments.push_back(explorer.stage().pathLine(k).getSegments().size());
+        }
+        return segments;
+    };
+    ASSERT_STREQ(kSearchMethods[explorer.method()].name, "theta");
+    for (int press = 0; press <= LiveStage::kAllMethods; ++press) {
+        SCOPED_TRACE(press);
+        const int32_t method = explorer.method();
+        const PlannedLayout& plan = explorer.stage().plan();
+        const std::vector<size_t> segments = drawn();
+        for (size_t k = 0; k < kSearchMethodCount; ++k) {
+            const bool shown = method == LiveStage::kAllMethods || method == int32_t(k);
+            EXPECT_EQ(segments[k] > 0, shown) << kSearchMethods[k].name;
+        }
+        if (method != LiveStage::kAllMethods) {
+            EXPECT_STREQ(plan.followedMethod, kSearchMethods[method].name);
+            EXPECT_EQ(segments[size_t(method)] + 1, plan.followed.size());
+        } else {
+            EXPECT_STREQ(plan.followedMethod, "theta");
+        }
+        display.pressed = {ExplorerKey::kMethod};
+        explorer.pass();
+        EXPECT_EQ(explorer.method(), (method + 1) % (LiveStage::kAllMethods + 1));
+    }
+}
+
 TEST_F(LivePassTest, KeysToggleTheLayersAndTheHelp) {
     LivePass& explorer = open(example("u-trap.toml"));
     const FieldLayers before = explorer.layers();
@@ -429,7 +463,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     explorer.pass();
     EXPECT_EQ(count(text.str(), "-- edited in the window --"), 1u);
     EXPECT_EQ(count(text.str(), "Used time to create the distance map"), 1u);
-    EXPECT_EQ(explorer.stage().plan().runs.size(), 2u);
+    EXPECT_EQ(explorer.stage().plan().runs.size(), size_t(MotionModeList().movingCount()));
     for (int k = 0; k < 5; ++k) explorer.pass();
     EXPECT_EQ(count(text.str(), "Used time"), 1u);  // once, not per pass
     EXPECT_TRUE(explorer.unsaved());
@@ -1053,6 +1087,34 @@ TEST(FieldImageTest, ZonesAreMixedOverTheLayersUnderThemAndCostsOverTheShading) 
     }
 }
 
+// The expanded layer paints the cells a search took, paler the earlier, over the shading; a
+// cell never taken keeps the shading, and without the layer the ranks change nothing.
+TEST(FieldImageTest, TheExpandedCellsAreShadedByTheOrderTheSearchTookThem) {
+    SizedGrid grid({2, 5.0});
+    GridView v = grid.view();
+    const int32_t distances[2][2] = {{0, 1}, {1, 2}};
+    for (int32_t i = 0; i < 2; ++i) {
+        for (int32_t j = 0; j < 2; ++j) v.at(i, j).distance = distances[i][j];
+    }
+    const std::vector<int32_t> rank = {0, -1, 2, 1};  // cell (i, j) at i·2 + j
+    FieldLayers layers;
+    const std::vector<uint8_t> plain = fieldImage(v, layers);
+    EXPECT_EQ(fieldImage(v, layers, kWholeWave, &rank), plain);
+    layers.expanded = true;
+    const std::vector<uint8_t> rgba = fieldImage(v, layers, kWholeWave, &rank);
+    auto texel = [&](const std::vector<uint8_t>& image, int32_t i, int32_t j) {
+        const uint8_t* t = &image[(size_t(j) * 2 + size_t(i)) * 4];
+        return uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+    };
+    auto sum = [](uint32_t c) { return (c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff); };
+    EXPECT_EQ(texel(rgba, 0, 1), texel(plain, 0, 1));  // never taken
+    EXPECT_GT(sum(texel(rgba, 0, 0)), sum(texel(rgba, 1, 1)));
+    EXPECT_GT(sum(texel(rgba, 1, 1)), sum(texel(rgba, 1, 0)));
+    for (const auto& [i, j] : {std::pair{0, 0}, {1, 0}, {1, 1}}) {
+        EXPECT_NE(texel(rgba, i, j), texel(plain, i, j));
+    }
+}
+
 TEST(FieldImageTest, CostColoursDeepenWithTheCostAndNeverReadAsAWallABallOrTheField) {
     // The floor, the walls and the balls are fully saturated; the distance shading is blue-green.
     double shadingHue, shadingSaturation;
@@ -1131,9 +1193,100 @@ TEST_F(LivePassTest, EachLayersKeyTogglesItAndRedrawsTheField) {
             EXPECT_EQ(explorer.overlay().numbers, explorer.layers().numbers) << layer.name;
             EXPECT_NE(explorer.stage().field().getSerial(), image) << layer.name << " not redrawn";
             EXPECT_EQ(explorer.stage().field().getPixels(),
-                      fieldImage(explorer.stage().plan().map.view(), explorer.layers()))
+                      fieldImage(explorer.stage().plan().map.view(), explorer.layers(), kWholeWave,
+                                 &explorer.stage().expansionRank()))
                 << layer.name;
         }
+    }
+}
+
+TEST_F(LivePassTest, TheExpansionIsReplayedCellByCellInTheOrderTheSearchTookThem) {
+    LivePass& explorer = open(example("u-trap.toml"));
+    const LiveStage& stage = explorer.stage();
+    const std::vector<int32_t>& rank = stage.expansionRank();
+    const int32_t cells = stage.expansionLength();
+    ASSERT_GT(cells, 10);
+    ASSERT_FALSE(explorer.layers().expanded);
+    display.pressed = {ExplorerKey::kExpansion};
+    explorer.pass();
+    ASSERT_TRUE(explorer.layers().expanded);  // the replay shows the expanded layer
+    FieldLayers without = explorer.layers();
+    without.expanded = false;
+    const ConstGridView grid = stage.plan().map.view();
+    const std::vector<uint8_t> taken = fieldImage(grid, explorer.layers(), kWholeWave, &rank);
+    const std::vector<uint8_t> untaken = fieldImage(grid, without, kWholeWave, &rank);
+    int32_t last = -1;
+    int passes = 1;
+    while (explorer.expansionRunning()) {
+        const int32_t shown = explorer.expansionShown();
+        EXPECT_GE(shown, last);
+        EXPECT_LT(shown - last, 2) << "more than a cell a pass on a small search";
+        last = shown;
+        // Exactly the cells taken so far wear the expanded layer's shade.
+        const std::vector<uint8_t>& pixels = stage.field().getPixels();
+        for (size_t c = 0; c < rank.size(); ++c) {
+            if (rank[c] < 0) continue;
+            const size_t i = c / size_t(grid.size()), j = c % size_t(grid.size());
+            const size_t t = (j * size_t(grid.size()) + i) * 4;
+            const std::vector<uint8_t>& expected = rank[c] <= shown ? taken : untaken;
+            ASSERT_TRUE(std::equal(&pixels[t], &pixels[t] + 4, &expected[t]))
+                << "cell " << i << "," << j << " rank " << rank[c] << " shown " << shown;
+        }
+        explorer.pass();
+        ++passes;
+    }
+    EXPECT_EQ(passes, std::min(cells * LivePass::kPassesPerTaken, LivePass::kExpansionPasses));
+    EXPECT_EQ(explorer.expansionShown(), kWholeWave);
+    EXPECT_EQ(stage.field().getPixels(), taken);
+    // E ends it at once.
+    display.pressed = {ExplorerKey::kExpansion, ExplorerKey::kWaveEnd};
+    explorer.pass();
+    EXPECT_FALSE(explorer.expansionRunning());
+    EXPECT_EQ(stage.field().getPixels(), taken);
+}
+
+TEST_F(LivePassTest, ThePanelGivesEachSearchAsTheHeadlessRunFindsIt) {
+    const struct {
+        const char* layout;
+        const char* jpsName;  // jump points need uniform costs: astar runs for them on a swamp
+    } cases[] = {{"u-trap.toml", "jps "}, {"swamp.toml", "jps as astar "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        LivePass& explorer = open(example(c.layout));
+        EXPECT_TRUE(explorer.overlay().searches.empty());
+        display.pressed = {ExplorerKey::kSearches};
+        explorer.pass();
+        const auto& lines = explorer.overlay().searches;
+        ASSERT_EQ(lines.size(), kSearchMethodCount + 1);
+        EXPECT_FALSE(lines[0].swatch);  // the heading
+        std::vector<const SearchMethod*> all;
+        for (const SearchMethod& m : kSearchMethods) all.push_back(&m);
+        std::ostringstream report;
+        reportSearches(report, explorer.stage().plan(), all);
+        size_t k = 0;
+        for (const std::string& line : linesOf(report.str())) {
+            if (line.find(" units, ") == std::string::npos) continue;  // a fallback's sentence
+            const SearchMethod& method = kSearchMethods[k];
+            const auto& shown = lines[k + 1];
+            SCOPED_TRACE(shown.text);
+            EXPECT_EQ(shown.swatch, method.colour);
+            EXPECT_EQ(
+                shown.text.rfind(
+                    method.name == std::string("jps") ? c.jpsName : method.name + std::string(" "),
+                    0),
+                0u);
+            // The same length and cells expanded: "path 75.00 units, 16 cells, expanded 50, ...".
+            const size_t path = line.find("path ") + 5, expanded = line.find("expanded ") + 9;
+            const std::string length = line.substr(path, line.find(' ', path) - path);
+            const std::string taken = line.substr(expanded, line.find(',', expanded) - expanded);
+            EXPECT_NE(shown.text.find(" " + length + " "), std::string::npos);
+            EXPECT_NE(shown.text.find(" " + taken + " "), std::string::npos);
+            ++k;
+        }
+        EXPECT_EQ(k, kSearchMethodCount);
+        display.pressed = {ExplorerKey::kSearches};
+        explorer.pass();
+        EXPECT_TRUE(explorer.overlay().searches.empty());
     }
 }
 

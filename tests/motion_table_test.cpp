@@ -1,5 +1,5 @@
-// A fourth moving mode, in this test's own table: the recorder, the race, the plot, the report
-// and the help all carry it, so a new mode is one row of the table.
+// A fourth moving mode, in this test's own table after the real ones: the recorder, the race, the
+// plot, the report and the help all carry it, so a new mode is one row of the table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,15 +26,17 @@ void strideStep(fk_Model& ball, const MotionSurroundings&) {
     ball.glMoveTo({std::min(p.x + 0.1, 0.0), p.y, p.z});
 }
 
-constexpr MotionMode kStride = MotionMode(3);
+constexpr MotionMode kStride = MotionMode(kMotionModeCount);
 const MotionModeRow kFourModes[] = {
     kMotionModes[0],
     kMotionModes[1],
     kMotionModes[2],
-    {kStride, "stride", "Stride", "stride along x (mode 3)", "stride along x", "stride along x",
+    kMotionModes[3],
+    {kStride, "stride", "Stride", "stride along x (mode 4)", "stride along x", "stride along x",
      0x2a8a8a, 0x1d6161, 26, strideStep},
 };
-const MotionModeList kFour{kFourModes, 4};
+static_assert(kMotionModeCount == 4, "the test's table takes the real rows and one of its own");
+const MotionModeList kFour{kFourModes, 5};
 
 class MotionTableTest : public testing::Test {
   protected:
@@ -51,8 +53,8 @@ class MotionTableTest : public testing::Test {
 };
 
 TEST_F(MotionTableTest, TheRecorderAndTheRaceRunTheNewMode) {
-    ASSERT_EQ(plan.runs.size(), 3u);
-    const RecordedRun& stride = plan.runs[2];
+    ASSERT_EQ(plan.runs.size(), 4u);
+    const RecordedRun& stride = plan.runs[3];
     EXPECT_EQ(stride.mode, kStride);
     EXPECT_EQ(stride.end, RunEnd::kStopped);
     EXPECT_NEAR(stride.path.back().x, 0.0, 1e-9);
@@ -64,9 +66,9 @@ TEST_F(MotionTableTest, TheRecorderAndTheRaceRunTheNewMode) {
     std::ostringstream said;
     for (int k = 0; k < kMaxPasses && race.running(); ++k) race.pass(said);
     const std::vector<const RecordedRun*> runs = race.runs();
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[2]->mode, kStride);
-    EXPECT_EQ(runs[2]->passes(), stride.passes());
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[3]->mode, kStride);
+    EXPECT_EQ(runs[3]->passes(), stride.passes());
 
     // The race and the report say the same line of the new mode.
     std::ostringstream line;
@@ -101,13 +103,13 @@ TEST_F(MotionTableTest, ThePlotDrawsTheNewModeAndItsTextFitsApart) {
     const std::string four = trajectorySvg(plan, kFour);
     EXPECT_NE(four.find("<polyline id=\"stride-path\" fill=\"none\" stroke=\"#2a8a8a\""),
               std::string::npos);
-    EXPECT_NE(four.find(">stride along x (mode 3)</text>"), std::string::npos);
+    EXPECT_NE(four.find(">stride along x (mode 4)</text>"), std::string::npos);
     EXPECT_NE(
-        four.find(">Stride: " + std::to_string(plan.runs[2].passes()) + " passes, then stuck"),
+        four.find(">Stride: " + std::to_string(plan.runs[3].passes()) + " passes, then stuck"),
         std::string::npos);
-    EXPECT_NE(four.find(">All 3 runs start at "), std::string::npos);
-    EXPECT_NE(four.find(">Three ways to the goal: seek it, descend the distance map, or stride "
-                        "along x</text>"),
+    EXPECT_NE(four.find(">All 4 runs start at "), std::string::npos);
+    EXPECT_NE(four.find(">Four ways to the goal: seek it, descend the distance map, follow a path, "
+                        "or stride along x</text>"),
               std::string::npos);
 
     for (const std::string& svg : {trajectorySvg(demoModes), four}) {
@@ -127,11 +129,12 @@ TEST_F(MotionTableTest, TheHelpNamesTheNewMode) {
     std::map<std::string, std::string> does;
     for (const ControlRow& row : controlRows(kFour)) does[row.control] = row.does;
     EXPECT_EQ(does["Enter"], "the ball: rest, seek the goal, descend the map, stride along x");
-    EXPECT_EQ(does["R"], "race all 3 moving modes from the start");
+    EXPECT_EQ(does["R"], "race all 4 moving modes from the start");
     std::map<std::string, std::string> demoDoes;
     for (const ControlRow& row : controlRows()) demoDoes[row.control] = row.does;
     EXPECT_EQ(demoDoes["Enter"], "the ball: rest, seek the goal, descend the map");
-    EXPECT_EQ(demoDoes["R"], "race both moving modes from the start");
+    // The follow mode is raced, but Enter does not step through it.
+    EXPECT_EQ(demoDoes["R"], "race all 3 moving modes from the start");
 }
 
 }  // namespace

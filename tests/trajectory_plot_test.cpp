@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "explorer/trajectory/FollowedPath.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
 #include "kit/fk_Material.h"
@@ -153,6 +156,69 @@ TEST_F(TrajectoryPlotTest, SvgDrawsEveryRecordedPointInTheProgramsOrientation) {
     EXPECT_NE(
         svg.find("Descend: " + std::to_string(t.run(MotionMode::kDescendMap).passes()) + " passes"),
         std::string::npos);
+}
+
+// The fill of every square a cell wide, by its top-left corner in whole pixels.
+std::map<std::pair<long, long>, std::string> cellFills(const std::string& svg, double cellPx) {
+    const std::regex element(
+        "<rect x=\"([^\"]*)\" y=\"([^\"]*)\" width=\"([^\"]*)\" height=\"[^\"]*\" "
+        "fill=\"(#[0-9a-f]{6})\"/>");
+    std::map<std::pair<long, long>, std::string> fills;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
+        if (std::fabs(std::stod((*it)[3]) - cellPx) > 0.01) continue;
+        fills[{std::lround(std::stod((*it)[1])), std::lround(std::stod((*it)[2]))}] = (*it)[4];
+    }
+    return fills;
+}
+
+TEST_F(TrajectoryPlotTest, ASearchPictureShowsTheFirstSearchsExpansionAndEveryPath) {
+    const PlannedLayout& t = *recorded;
+    std::vector<PlottedSearch> searches;
+    for (const char* name : {"bfs", "theta"}) {
+        const SearchMethod& method = *findSearchMethod(name);
+        searches.push_back({&method, searchPath(t, method)});
+    }
+    const std::string svg = searchSvg(t, searches);
+    EXPECT_EQ(svg.find("seek-path"), std::string::npos);  // the searches, not the motions
+    for (const PlottedSearch& s : searches) {
+        const std::vector<PlotPoint> drawn =
+            polylinePoints(svg, std::string(s.method->name) + "-search");
+        ASSERT_EQ(drawn.size(), s.result.corners.size()) << s.method->name;
+        ASSERT_GE(drawn.size(), 2u);
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            const PlotPoint q = plotPoint({s.result.corners[k].x, 0.0, s.result.corners[k].z});
+            EXPECT_NEAR(drawn[k].x, q.x, 0.01);
+            EXPECT_NEAR(drawn[k].y, q.y, 0.01);
+        }
+    }
+
+    // Exactly the cells bfs took are shaded, each darker than those taken before it.
+    const ConstGridView grid = t.map.view();
+    const double cellPx = 600.0 / grid.size();
+    const std::map<std::pair<long, long>, std::string> fills = cellFills(svg, cellPx);
+    std::vector<int32_t> first(size_t(grid.geometry().cellCount()), -1);
+    const std::vector<int32_t>& expansion = searches[0].result.expansion;
+    for (size_t k = expansion.size(); k-- > 0;) first[size_t(expansion[k])] = int32_t(k);
+    int lastLevel = 3 * 256;
+    for (size_t k = 0; k < expansion.size(); ++k) {
+        if (first[size_t(expansion[k])] != int32_t(k)) continue;  // taken again later
+        const int32_t i = expansion[k] / grid.size(), j = expansion[k] % grid.size();
+        const PlotPoint c = plotPoint(grid.geometry().cellCenter(i, j), grid.geometry());
+        const auto fill =
+            fills.find({std::lround(c.x - cellPx / 2), std::lround(c.y - cellPx / 2)});
+        ASSERT_NE(fill, fills.end()) << "cell " << i << "," << j << " taken but not shaded";
+        const unsigned long rgb = std::stoul(fill->second.substr(1), nullptr, 16);
+        const int level = int((rgb >> 16) & 0xff) + int((rgb >> 8) & 0xff) + int(rgb & 0xff);
+        EXPECT_LE(level, lastLevel) << "cell " << i << "," << j;
+        lastLevel = level;
+    }
+    size_t taken = 0;
+    for (const int32_t f : first) taken += f >= 0;
+    EXPECT_EQ(fills.size(), taken);  // no cell shaded that bfs did not take
+    char legend[80];
+    std::snprintf(legend, sizeof legend, "bfs: path %.2f units, expanded %zu",
+                  searches[0].result.length, expansion.size());
+    EXPECT_NE(svg.find(legend), std::string::npos) << legend;
 }
 
 }  // namespace

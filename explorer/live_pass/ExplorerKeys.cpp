@@ -11,6 +11,7 @@ std::string enterDoes(MotionModeList modes) {
     std::string does = "the ball:";
     const char* separator = " ";
     for (const MotionModeRow& mode : modes) {
+        if (!mode.entered) continue;  // raced, not stepped through by Enter
         does += separator;
         does += mode.doing;
         separator = ", ";
@@ -70,8 +71,12 @@ const KeyRow kKeyRows[] = {
     {nullptr, "restore the edits of FILE.recovery", {{ctrl('r', true), ExplorerKey::kRestore}}},
     {nullptr, "plan with the clearance (ball's width) or not", {{{'c'}, ExplorerKey::kClearance}}},
     {nullptr,
-     "replay the wavefront / skip to its end",
-     {{{'w'}, ExplorerKey::kWave}, {{'e'}, ExplorerKey::kWaveEnd}}},
+     "replay the wavefront / the expansion / end",
+     {{{'w'}, ExplorerKey::kWave},
+      {{'v'}, ExplorerKey::kExpansion},
+      {{'e'}, ExplorerKey::kWaveEnd}}},
+    {nullptr, "the search shown and followed, then all", {{{'m'}, ExplorerKey::kMethod}}},
+    {nullptr, "searches' panel: length, expanded cells, time", {{{'i'}, ExplorerKey::kSearches}}},
     {nullptr, "this help", {{{kF1Key}, ExplorerKey::kHelp}, {{'?'}, ExplorerKey::kHelp}}},
 };
 

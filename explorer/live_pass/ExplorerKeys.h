@@ -14,6 +14,7 @@ enum class ExplorerKey {
     kNumbers,
     kZones,
     kCosts,
+    kExpanded,
     kRace,
     // Editing the layout.
     kUndo,
@@ -35,7 +36,10 @@ enum class ExplorerKey {
     // Planning and the field.
     kClearance,  // planning with the clearance or without
     kWave,       // the wavefront replayed ring by ring
-    kWaveEnd,    // the replay skipped to its end
+    kExpansion,  // the shown search's expansion replayed cell by cell
+    kWaveEnd,    // the replays skipped to their end
+    kMethod,     // the search method whose path is shown and followed, then all of them
+    kSearches,   // the panel of every method's length, expanded cells and time
 };
 
 // The keys that have no character of their own, numbered above every character.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/fk_Model.h"
 #include "planning/GridSpan.h"
@@ -23,4 +25,11 @@ struct ExplorerOverlay {
     std::string notice;    // the file changed on disk while the window has unsaved edits
     std::string recovery;  // a recovery file found at the start, until restored or gone
     std::string status;    // what the last save or reload did, for a few seconds
+    // The searches' panel, empty while hidden: a line per method, after a heading, each with
+    // the colour (0xRRGGBB) its path is drawn in.
+    struct PanelLine {
+        std::string text;
+        std::optional<uint32_t> swatch;
+    };
+    std::vector<PanelLine> searches;
 };

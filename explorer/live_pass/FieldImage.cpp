@@ -48,6 +48,23 @@ int costEntry(const GridCell& c, const CellScale&) {
     return c.blocked ? -1 : c.cost - 1;
 }
 
+// The expanded cells from the first taken (pale lilac) to the last (deep indigo).
+uint32_t expandedShade(int entry) {
+    constexpr uint32_t kFirst = 0xece4f4, kLast = 0x3b2c6b;
+    uint32_t rgb = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const double a = (kFirst >> shift) & 0xff, b = (kLast >> shift) & 0xff;
+        rgb |= uint32_t(a + (b - a) * entry / (kLevels - 1.0) + 0.5) << shift;
+    }
+    return rgb;
+}
+
+int expandedEntry(const GridCell& c, const CellScale& s) {
+    if (s.rank == nullptr) return -1;
+    const int32_t rank = s.rank[&c - s.first];
+    return rank < 0 || rank > s.taken ? -1 : int(rank * s.rankToLevel + 0.5);
+}
+
 uint32_t zoneShade(int entry) {
     return ZoneShade::over(0, entry + 1, 1.0);
 }
@@ -67,6 +84,8 @@ const FieldLayerRow kFieldLayers[] = {
      &FieldLayers::marks, 3, mark, markEntry},
     {"costs", 'k', ExplorerKey::kCosts, "cell costs (pale 1, deeper brown dearer)",
      &FieldLayers::costs, 255, costShade, costEntry},
+    {"expanded", 'x', ExplorerKey::kExpanded, "the search's expanded cells, paler first",
+     &FieldLayers::expanded, kLevels, expandedShade, expandedEntry},
     {"zones", 'z', ExplorerKey::kZones, "cost zones tinted brown by cost, outlined",
      &FieldLayers::zones, 255, zoneShade, zoneEntry, 0.7},
     // The numbers are text over the picture, drawn with the overlay.
@@ -103,7 +122,8 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest) {
     return rgb;
 }
 
-std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, int32_t reached) {
+std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, int32_t reached,
+                                const std::vector<int32_t>* rank, int32_t taken) {
     const int32_t n = grid.size();
     const size_t count = size_t(n) * size_t(n);
     std::vector<uint8_t> rgba(count * 4, 0);
@@ -124,7 +144,15 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
     }
     const uint8_t none[4] = {};
     const int32_t farthest = farthestDistance(grid);
-    const CellScale scale{farthest > 0 ? double(kLevels - 1) / farthest : 0.0, reached};
+    CellScale scale{farthest > 0 ? double(kLevels - 1) / farthest : 0.0, reached};
+    scale.taken = taken;
+    if (rank != nullptr && rank->size() == count) {
+        int32_t last = 0;
+        for (const int32_t r : *rank) last = std::max(last, r);
+        scale.first = grid.cells();
+        scale.rank = rank->data();
+        scale.rankToLevel = last > 0 ? double(kLevels - 1) / last : 0.0;
+    }
     const GridCell* cells = grid.cells();
     // Cell (i, j) is at i·n + j, texel (i, j) at j·n + i: the image is the grid transposed,
     // taken in tiles so that both sides stay in the cache.

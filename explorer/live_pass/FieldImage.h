@@ -12,9 +12,10 @@ struct FieldLayers {
     bool shading = true;  // the distance to the goal: nearer is lighter
     bool marks =
         true;  // blocked cells (the clearance's apart) and cells the wavefront did not reach
-    bool zones = true;    // the cost zones' cells, tinted by cost over the layers under them
-    bool costs = false;   // every free cell's cost, over the shading
-    bool numbers = true;  // the distances as numbers, where a cell is large enough on screen
+    bool zones = true;      // the cost zones' cells, tinted by cost over the layers under them
+    bool costs = false;     // every free cell's cost, over the shading
+    bool expanded = false;  // the cells the shown search expanded, by the order it took them
+    bool numbers = true;    // the distances as numbers, where a cell is large enough on screen
 };
 
 // An 0xRRGGBB colour of the field. None is a saturated red, green or blue, nor the floor's
@@ -31,6 +32,11 @@ struct FieldColours {
 struct CellScale {
     double toLevel;   // a distance times this is its shading level, 0 to 255
     int32_t reached;  // the wavefront's last ring shown
+    // Where the search took each cell (i·n + j from `first`), -1 never; none without a search.
+    const GridCell* first = nullptr;
+    const int32_t* rank = nullptr;
+    double rankToLevel = 0.0;   // a rank times this is its level, 0 to 255
+    int32_t taken = INT32_MAX;  // while the expansion is replayed: the last rank shown
 };
 
 // One row per layer of the field, in the help's order, which is also their order on the floor:
@@ -76,5 +82,9 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest);
 // (alpha 0). While the wavefront is replayed, `reached` is the last ring shown: farther cells, and
 // those it never reaches, are left out.
 constexpr int32_t kWholeWave = INT32_MAX;
+// `rank` (one per cell, i·n + j) is where the shown search took each cell, -1 never; while the
+// expansion is replayed, `taken` is the last rank shown: the cells taken later are left out.
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers,
-                                int32_t reached = kWholeWave);
+                                int32_t reached = kWholeWave,
+                                const std::vector<int32_t>* rank = nullptr,
+                                int32_t taken = kWholeWave);

@@ -1,6 +1,8 @@
 #include "explorer/live_pass/LivePass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "explorer/layout_document/LayoutReader.h"
@@ -41,7 +43,7 @@ LivePass::LivePass(std::string path, const Layout& layout, ExplorerDisplay& disp
     file_.readAs(bytes);
     fileText_ = bytes.value_or("");
     shownRevision_ = reportedRevision_ = recoveryRevision_ = editor_.revision();
-    show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_));
+    show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_, text_, formatted_));
     announceRecovery();
 }
 
@@ -61,7 +63,7 @@ void LivePass::pass() {
     }
     showEdits();
     keepForRecovery(now);
-    stepWave();
+    stepReplays();
     if (!overlay_.status.empty() && uint32_t(now - statusSince_) >= kStatusMs) {
         overlay_.status.clear();
     }
@@ -73,7 +75,7 @@ void LivePass::take(ExplorerKey key) {
     if (const FieldLayerRow* layer = fieldLayerOf(key)) {
         layers_.*layer->shown = !(layers_.*layer->shown);
         overlay_.numbers = layers_.numbers;
-        stage_->showLayers(layers_, overlay_.reached);
+        stage_->showLayers(layers_, overlay_.reached, taken_);
         return;
     }
     switch (key) {
@@ -103,12 +105,29 @@ void LivePass::take(ExplorerKey key) {
         case ExplorerKey::kWave:
             wavePass_ = 0;
             overlay_.reached = 0;
-            stage_->showLayers(layers_, overlay_.reached);
+            stage_->showLayers(layers_, overlay_.reached, taken_);
+            return;
+        case ExplorerKey::kExpansion:
+            layers_.expanded = true;  // what the replay shows
+            expansionPass_ = 0;
+            taken_ = -1;
+            stage_->showLayers(layers_, overlay_.reached, taken_);
+            return;
+        case ExplorerKey::kSearches:
+            searchPanel_ = !searchPanel_;
+            showSearches();
+            return;
+        case ExplorerKey::kMethod:
+            method_ = (method_ + 1) % (LiveStage::kAllMethods + 1);
+            text_ << "\n-- search: "
+                  << (method_ == LiveStage::kAllMethods ? "all" : kSearchMethods[method_].name)
+                  << " --\n\n";
+            restage(true, true);
             return;
         case ExplorerKey::kWaveEnd:
-            wavePass_ = -1;
-            overlay_.reached = kWholeWave;
-            stage_->showLayers(layers_, overlay_.reached);
+            wavePass_ = expansionPass_ = -1;
+            overlay_.reached = taken_ = kWholeWave;
+            stage_->showLayers(layers_, overlay_.reached, taken_);
             return;
         default:
             edit(key);
@@ -239,17 +258,51 @@ void LivePass::showEdits() {
     stage_->select(editor_.selection());
 }
 
-void LivePass::stepWave() {
-    if (wavePass_ < 0) return;
-    ++wavePass_;
-    int32_t ring = int32_t(int64_t(overlay_.farthest) * wavePass_ / kWavePasses);
-    if (wavePass_ >= kWavePasses) {
-        wavePass_ = -1;
-        ring = kWholeWave;
+void LivePass::stepReplays() {
+    // Each replay goes from its first ring or rank to its last in proportion to its passes,
+    // then shows the whole.
+    struct Replay {
+        int32_t& pass;
+        int32_t& shown;
+        int32_t first, last;
+        int32_t passes;
+    };
+    const int32_t cells = stage_->expansionLength();
+    const Replay replays[] = {{wavePass_, overlay_.reached, 0, overlay_.farthest, kWavePasses},
+                              {expansionPass_, taken_, -1, cells - 1,
+                               std::clamp(cells * kPassesPerTaken, 1, kExpansionPasses)}};
+    bool changed = false;
+    for (const Replay& r : replays) {
+        if (r.pass < 0) continue;
+        ++r.pass;
+        int32_t shown = r.first + int32_t(int64_t(r.last - r.first) * r.pass / r.passes);
+        if (r.pass >= r.passes) {
+            r.pass = -1;
+            shown = kWholeWave;
+        }
+        changed = changed || shown != r.shown;
+        r.shown = shown;
     }
-    if (ring == overlay_.reached) return;
-    overlay_.reached = ring;
-    stage_->showLayers(layers_, ring);
+    if (changed) stage_->showLayers(layers_, overlay_.reached, taken_);
+}
+
+void LivePass::showSearches() {
+    overlay_.searches.clear();
+    if (!searchPanel_) return;
+    overlay_.searches.push_back({"search         length  expanded        ms", std::nullopt});
+    for (const LiveStage::SearchSummary& s : stage_->searches()) {
+        std::string name = s.method->name;
+        if (s.ranAs != name) name += " as " + std::string(s.ranAs);
+        char line[96];
+        if (s.found) {
+            std::snprintf(line, sizeof line, "%-12s %8.2f %9zu %9.3f", name.c_str(), s.length,
+                          s.expanded, s.milliseconds);
+        } else {
+            std::snprintf(line, sizeof line, "%-12s  no path %9zu %9.3f", name.c_str(), s.expanded,
+                          s.milliseconds);
+        }
+        overlay_.searches.push_back({line, s.method->colour});
+    }
 }
 
 bool LivePass::mayClose(CloseQuestion& question) {
@@ -420,12 +473,13 @@ Layout LivePass::shownLayout() const {
 }
 
 void LivePass::restage(bool report, bool restartMotions) {
-    auto next =
-        report ? std::make_unique<LiveStage>(shownLayout(), display_, layers_, text_, formatted_)
-               : std::make_unique<LiveStage>(shownLayout(), display_, layers_, LiveStage::Report{});
+    auto next = report ? std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_,
+                                                     text_, formatted_)
+                       : std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_,
+                                                     LiveStage::Report{});
     next->takeViewFrom(*stage_, restartMotions);
-    wavePass_ = -1;
-    overlay_.reached = kWholeWave;
+    wavePass_ = expansionPass_ = -1;
+    overlay_.reached = taken_ = kWholeWave;
     show(std::move(next));
 }
 
@@ -436,4 +490,5 @@ void LivePass::show(std::unique_ptr<LiveStage> stage) {
     overlay_.farthest = farthestDistance(overlay_.grid);
     overlay_.numbers = layers_.numbers;
     overlay_.unit = stage_->plan().printedUnit();
+    showSearches();
 }

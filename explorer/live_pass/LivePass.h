@@ -16,6 +16,7 @@
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FileWatch.h"
 #include "explorer/live_pass/LiveStage.h"
+#include "explorer/plan_report/LayoutPlan.h"
 #include "planning/Layout.h"
 #include "platform/TimerServices.h"
 
@@ -44,6 +45,10 @@ class LivePass {
     static constexpr double kTurnDegrees = 15.0;  // a notch of Ctrl + wheel
     static constexpr uint32_t kStatusMs = 6000;   // how long a save's message stays up
     static constexpr int32_t kWavePasses = 90;    // the wavefront's replay: 1.5 s at 60 passes
+    // The expansion's replay: a few passes a cell, so that a small search is seen cell by
+    // cell, and at most 4 s.
+    static constexpr int32_t kPassesPerTaken = 4;
+    static constexpr int32_t kExpansionPasses = 240;
     static constexpr uint32_t kRecoveryQuietMs = 1000;
 
     // Shows `layout`, read from `path`, and prints its plan on `text` and `formatted`.
@@ -67,6 +72,11 @@ class LivePass {
     bool unsaved() const { return !(editor_.layout() == fileLayout_); }
     bool clearanceShown() const { return clearance_; }
     bool waveRunning() const { return wavePass_ >= 0; }
+    bool expansionRunning() const { return expansionPass_ >= 0; }
+    // While the expansion is replayed, the last rank shown (-1 none yet); else kWholeWave.
+    int32_t expansionShown() const { return taken_; }
+    // The search method whose path is shown and followed (kSearchMethods' index), or all.
+    int32_t method() const { return method_; }
 
   private:
     void take(ExplorerKey key);
@@ -77,7 +87,8 @@ class LivePass {
     std::optional<FloorPoint> pixelAt(int x, int y, double planeHeight) const;
     void grab(int x, int y);
     void showEdits();
-    void stepWave();
+    void stepReplays();
+    void showSearches();
     // The unsaved layout written to the recovery file once the edits are quiet.
     void keepForRecovery(uint32_t now);
     void announceRecovery();
@@ -120,6 +131,10 @@ class LivePass {
     bool editing_ = false;           // a left-button gesture of the editor is under way
     double grabHeight_ = 0.0;        // the plane the grabbed point follows the pointer on
     bool clearance_ = false;
-    int32_t wavePass_ = -1;  // passes into the wavefront's replay; -1 when not replaying
+    int32_t method_ = int32_t(&followedByDefault() - kSearchMethods);
+    int32_t wavePass_ = -1;       // passes into the wavefront's replay; -1 when not replaying
+    int32_t expansionPass_ = -1;  // ... and into the expansion's
+    int32_t taken_ = kWholeWave;  // the last rank of the expansion shown
+    bool searchPanel_ = false;
     uint32_t statusSince_ = 0;
 };

@@ -18,6 +18,9 @@ constexpr double kOutlineWidth = 3.0;
 constexpr double kZoneEdgeHeight = 0.01;
 constexpr double kZoneOutlineHeight = 0.02;
 constexpr double kZoneEdgeWidth = 2.0;
+// The searched paths: over the zones' edges, under a selected zone's outline.
+constexpr double kPathHeight = 0.015;
+constexpr double kPathWidth = 2.0;
 
 // The corners of a box of the floor, at height y, going round.
 std::array<fk_Vector, 4> raised(const std::array<FloorPoint, 4>& corners, double y) {
@@ -38,23 +41,33 @@ World& built(DemoScene<StageViewer>& demo) {
     return demo.world;
 }
 
-PlannedLayout planned(World& world, const LiveStage::Report& report) {
-    if (report.text == nullptr) return planQuietly(world);
-    return planAndReport(world, *report.text, report.formatted);
+// The method whose path the follow mode follows: the one shown, or theta with all shown.
+const SearchMethod& followed(int32_t method) {
+    return method >= 0 && method < LiveStage::kAllMethods ? kSearchMethods[method]
+                                                          : followedByDefault();
+}
+
+PlannedLayout planned(World& world, const LiveStage::Report& report, int32_t method) {
+    if (report.text == nullptr) return planQuietly(world, followed(method));
+    return planAndReport(world, *report.text, report.formatted, followed(method));
 }
 
 }  // namespace
 
 LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
-                     Report report)
+                     int32_t method, Report report)
     : layout_(layout),
       demo_(layout_, display),
-      plan_(planned(built(demo_), report)),
+      plan_(planned(built(demo_), report, method)),
       race_(plan_, demo_.world.wallColliders(), demo_.world.ballShape),
       update_(demo_.light, demo_.viewer.trackball, demo_.world, plan_.map.view(), display.input()) {
     demo_.viewer.fitGuide(layout.cells, layout.cellSize);
     demo_.hookUp();
     // Over the floor and under the guide's lines, then the races' traces and balls.
+    rank_.assign(size_t(plan_.map.view().size()) * size_t(plan_.map.view().size()), -1);
+    for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
+        rank_[size_t(plan_.followedExpansion[k])] = int32_t(k);  // the first time it was taken
+    }
     const double side = 2.0 * layout.halfFloor();
     fieldShape_.setSize(side, side);
     field_.setShape(&fieldShape_);
@@ -68,6 +81,24 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
                                float(edge & 0xff) / 255.0f);
     zoneOutlines_.setWidth(kZoneEdgeWidth);
     demo_.scene.entryModel(&zoneOutlines_);
+    // The searched paths over the field and the zones' edges, under the races' traces.
+    for (size_t k = 0; k < kSearchMethodCount; ++k) {
+        const SearchMethod& row = kSearchMethods[k];
+        if (method == int32_t(k) || method == kAllMethods) {
+            const std::vector<FloorPoint>& corners =
+                method == int32_t(k) ? plan_.followed : searches()[k].corners;
+            for (size_t c = 1; c < corners.size(); ++c) {
+                pathLines_[k].pushLine({corners[c - 1].x, kPathHeight, corners[c - 1].z},
+                                       {corners[c].x, kPathHeight, corners[c].z});
+            }
+        }
+        paths_[k].setShape(&pathLines_[k]);
+        paths_[k].setLineColor(float(row.colour >> 16) / 255.0f,
+                               float((row.colour >> 8) & 0xff) / 255.0f,
+                               float(row.colour & 0xff) / 255.0f);
+        paths_[k].setWidth(kPathWidth);
+        demo_.scene.entryModel(&paths_[k]);
+    }
     race_.enterInto(demo_.scene);
     outline_.setShape(&outlineShape_);
     outline_.setLineColor(0.96f, 0.96f, 0.88f);
@@ -80,9 +111,19 @@ void LiveStage::pass(std::ostream& report) {
     race_.pass(report);
 }
 
-void LiveStage::showLayers(const FieldLayers& layers, int32_t reached) {
+const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
+    if (!searches_.empty()) return searches_;
+    for (const SearchMethod& method : kSearchMethods) {
+        const SearchResult& r = searchPath(plan_, method);
+        searches_.push_back(
+            {&method, r.ranAs, r.found, r.length, r.expansion.size(), r.milliseconds, r.corners});
+    }
+    return searches_;
+}
+
+void LiveStage::showLayers(const FieldLayers& layers, int32_t reached, int32_t taken) {
     const int32_t n = plan_.map.view().size();
-    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached));
+    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached, &rank_, taken));
     zoneLines_.allClear();
     if (!layers.zones) return;
     for (const LayoutZone& zone : layout_.zones) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "kit/fk_TexturePlane.h"
 #include "motion/FrameUpdate.h"
 #include "planning/Layout.h"
+#include "planning/search/SearchMethod.h"
 #include "world/DemoScene.h"
 
 // One layout in the live view: the demo's scene built on it as the program builds its own, its
@@ -29,12 +31,28 @@ class LiveStage {
         FILE* formatted = nullptr;
     };
 
-    // Builds, plans and shows the layout on `display`.
+    // What one search method found on the stage's plan, for the view's panel.
+    struct SearchSummary {
+        const SearchMethod* method;
+        const char* ranAs;  // another method's name where this one cannot serve the grid
+        bool found;
+        double length;  // world units
+        size_t expanded;
+        double milliseconds;
+        std::vector<FloorPoint> corners;
+    };
+
+    // Every search method's path on the floor at once, where `method` names one of them.
+    static constexpr int32_t kAllMethods = int32_t(kSearchMethodCount);
+
+    // Builds, plans and shows the layout on `display`, with the path of search method `method`
+    // (an index of kSearchMethods) drawn on the floor and followed, or with kAllMethods every
+    // method's path drawn and theta's followed.
     LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
-              Report report);
+              int32_t method, Report report);
     LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
-              std::ostream& text, FILE* formatted)
-        : LiveStage(layout, display, layers, Report{&text, formatted}) {}
+              int32_t method, std::ostream& text, FILE* formatted)
+        : LiveStage(layout, display, layers, method, Report{&text, formatted}) {}
     LiveStage(const LiveStage&) = delete;
     LiveStage& operator=(const LiveStage&) = delete;
 
@@ -42,7 +60,10 @@ class LiveStage {
     void pass(std::ostream& report);
     void startRace() { race_.start(); }
     // The field's layers, showing the wavefront's rings up to `reached` only.
-    void showLayers(const FieldLayers& layers, int32_t reached = kWholeWave);
+    // The field's layers, showing the wavefront's rings up to `reached` and the expanded cells
+    // up to rank `taken` only.
+    void showLayers(const FieldLayers& layers, int32_t reached = kWholeWave,
+                    int32_t taken = kWholeWave);
     // Outlines the selected wall or zone of the layout.
     void select(LayoutEditor::Selection selection);
 
@@ -62,6 +83,14 @@ class LiveStage {
     LayoutEditor::Selection selected() const { return selected_; }
     const fk_Line& outline() const { return outlineShape_; }
     const fk_Line& zoneOutlines() const { return zoneLines_; }
+    // The path drawn for search method k: no segments when it is not shown or found none.
+    const fk_Line& pathLine(size_t k) const { return pathLines_[k]; }
+    // Where the followed search took each cell (i·n + j), -1 never: the expanded layer's order.
+    const std::vector<int32_t>& expansionRank() const { return rank_; }
+    // How many cells the followed search took, a cell taken twice counted twice.
+    int32_t expansionLength() const { return int32_t(plan_.followedExpansion.size()); }
+    // Every method searched on the plan, in the table's order; searched at the first call.
+    const std::vector<SearchSummary>& searches() const;
 
   private:
     const Layout layout_;  // the stage's own: the layout shown may be edited or read again
@@ -76,4 +105,8 @@ class LiveStage {
     LayoutEditor::Selection selected_;
     fk_Line zoneLines_;  // every zone's edge, while the zones are shown
     fk_Model zoneOutlines_;
+    std::vector<int32_t> rank_;  // where the followed search took each cell, -1 never
+    mutable std::vector<SearchSummary> searches_;
+    std::array<fk_Line, kSearchMethodCount> pathLines_;
+    std::array<fk_Model, kSearchMethodCount> paths_;
 };

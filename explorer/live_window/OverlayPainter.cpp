@@ -107,6 +107,7 @@ void OverlayPainter::paint(const ExplorerOverlay& overlay, int width, int height
     pixelCoordinates(width, height);
     paintMessages(overlay, width);
     if (overlay.unsaved && !overlay.help) paintUnsaved(height);
+    if (!overlay.searches.empty() && !overlay.help) paintSearches(overlay, width, height);
     if (overlay.help) paintHelp(width, height);
     glPopAttrib();
 }
@@ -219,6 +220,32 @@ void OverlayPainter::paintUnsaved(int height) {
           kLineHeight + kMarginPx);
     glColor3f(0.95f, 0.95f, 0.95f);
     drawLine(text, kMarginPx, height - kLineHeight - kMarginPx / 2);
+}
+
+void OverlayPainter::paintSearches(const ExplorerOverlay& overlay, int width, int height) {
+    // A square of each method's colour before its line, as a key to the paths on the floor.
+    const int swatch = OverlayFont::height() - 4;
+    double textWidth = 0.0;
+    for (const ExplorerOverlay::PanelLine& line : overlay.searches) {
+        textWidth = std::max(textWidth, OverlayFont::width(line.text));
+    }
+    const int boxWidth = int(textWidth) + swatch + 3 * kMarginPx;
+    const int boxHeight = int(overlay.searches.size()) * kLineHeight + 2 * kMarginPx;
+    const int left = width - boxWidth - kMarginPx;
+    panel(left, height - kMarginPx - boxHeight, boxWidth, boxHeight);
+    int y = height - 2 * kMarginPx - kLineHeight;
+    for (const ExplorerOverlay::PanelLine& line : overlay.searches) {
+        if (line.swatch) {
+            const uint32_t c = *line.swatch;
+            glColor3ub(GLubyte(c >> 16), GLubyte(c >> 8), GLubyte(c));
+            glRecti(left + kMarginPx, y + 3, left + kMarginPx + swatch, y + 3 + swatch);
+            glColor3f(0.95f, 0.95f, 0.95f);
+        } else {
+            glColor3f(0.85f, 0.92f, 0.95f);
+        }
+        drawLine(line.text, left + 2 * kMarginPx + swatch, y);
+        y -= kLineHeight;
+    }
 }
 
 void OverlayPainter::paintHelp(int width, int height) {

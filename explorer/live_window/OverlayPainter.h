@@ -29,4 +29,6 @@ class OverlayPainter {
     // The messages along the bottom, each in its colour, the first lowest.
     void paintMessages(const ExplorerOverlay& overlay, int width);
     void paintUnsaved(int height);
+    // The searches' panel in the top right corner.
+    void paintSearches(const ExplorerOverlay& overlay, int width, int height);
 };

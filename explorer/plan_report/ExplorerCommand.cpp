@@ -10,6 +10,7 @@
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/plan_report/SearchReport.h"
 #include "explorer/plan_report/SvgToPng.h"
+#include "explorer/trajectory/FollowedPath.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
 #include "motion/BallMotion.h"
@@ -110,7 +111,12 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
     reportSearches(text, t, args.searches);
 
     if (args.svg.empty() && args.png.empty()) return kExitDone;
-    const std::string svg = trajectorySvg(t);
+    // With searches, the picture shows them rather than the motions.
+    std::vector<PlottedSearch> searched;
+    for (const SearchMethod* method : args.searches) {
+        searched.push_back({method, searchPath(t, *method)});
+    }
+    const std::string svg = searched.empty() ? trajectorySvg(t) : searchSvg(t, searched);
     if (!args.svg.empty() && !writeFile(args.svg, svg, errors)) return kExitNotWritten;
     std::string problem;
     if (!args.png.empty() && !svgToPng(svg, args.png, problem)) {

@@ -25,7 +25,8 @@ uint32_t planField(PlannedLayout& t, World& world) {
 
 }  // namespace
 
-PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
+PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted,
+                            const SearchMethod& followed) {
     PlannedLayout t = describeWorld(world);
     const uint32_t ms = planField(t, world);
     // The demo's planning stage in its words: the occupancy grid, the time, the map; the grid
@@ -38,6 +39,7 @@ PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
         printDistanceMap(grid, formatted, t.printedUnit());
         std::fflush(formatted);
     }
+    searchFollowedPath(t, followed);
     recordRuns(t, world.wallColliders());
     text << '\n';
     reportPlan(text, t);
@@ -46,8 +48,9 @@ PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted) {
     return t;
 }
 
-PlannedLayout planQuietly(World& world) {
+PlannedLayout planQuietly(World& world, const SearchMethod& followed) {
     PlannedLayout t = describeWorld(world);
     planField(t, world);
+    searchFollowedPath(t, followed);
     return t;
 }

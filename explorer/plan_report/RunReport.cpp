@@ -86,6 +86,20 @@ void reportPlan(std::ostream& out, const PlannedLayout& t) {
             << "): each cell holds the least cost of a way to the goal cell, printed in edge "
                "steps over ground of cost 1, and the descent heads for the cheapest neighbour.\n";
     }
+    if (t.followedMethod != nullptr) {
+        char line[160];
+        if (t.followed.empty()) {
+            std::snprintf(line, sizeof line,
+                          "The follow mode has no path to follow: %s found none, so it stays.\n",
+                          t.followedMethod);
+        } else {
+            std::snprintf(line, sizeof line,
+                          "The follow mode follows the path %s found, corner to corner: %.2f "
+                          "units, %zu corners.\n",
+                          t.followedMethod, t.followedLength, t.followed.size());
+        }
+        out << line;
+    }
     out << "Each mode runs from the start until the ball enters the goal cell " << cellName(g)
         << ", stops moving, or reaches the cap of " << kMaxPasses << " passes.\n";
 }

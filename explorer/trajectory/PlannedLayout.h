@@ -21,6 +21,12 @@ struct PlannedLayout {
     double ballRadius = 0.0;
     PlanningOptions planning;       // how map was planned
     std::vector<LayoutZone> zones;  // the layout's cost zones
+    // The path the follow mode follows, its corners from the start's cell to the goal's, and
+    // the search method that found it; no corners when none was searched or none was found.
+    std::vector<FloorPoint> followed;
+    double followedLength = 0.0;             // in world units
+    std::vector<int32_t> followedExpansion;  // the cells its search took, in order (i·n + j)
+    const char* followedMethod = nullptr;
     std::vector<RecordedRun> runs;  // one per moving mode, in the mode table's order; empty
                                     // until recorded
 

@@ -209,17 +209,28 @@ void heading(std::ostream& out, double height, MotionModeList modes) {
         << "\" stroke=\"none\">\n"
         << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#f6f6f4\"/>\n";
 
-    text(out, kWidth / 2, 40, title(modes),
-         "font-size=\"21\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"");
+    // The title's size shrinks to fit the picture's width as the modes make it longer: a bold
+    // character of DejaVu Sans is about 0.62 of the size wide.
+    const std::string words = title(modes);
+    const double size = std::min(21.0, (kWidth - 40.0) / (0.62 * double(words.size())));
+    const std::string style = "font-size=\"" + num(size) +
+                              "\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"";
+    text(out, kWidth / 2, 40, words, style.c_str());
     text(out, kWidth / 2, 66,
          "The start ball's position pass by pass, seen from above (+x right, +z down)",
          "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
 }
 
-// Floor, every free cell shaded by its distance (the goal cell bluest), and grid lines. A large
-// grid is shaded in squares of a few cells: by their mean distance, unreached if none is
-// reached, or as blocked where most of them are (small grids stripe their blocked cells later).
-void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
+void expandedCells(std::ostream& out, const Floor& floor, ConstGridView grid,
+                   const std::vector<int32_t>& expansion);
+
+// Floor, every free cell shaded by its distance (the goal cell bluest), or with `expansion` the
+// cells a search took, and grid lines. A large grid is shaded in squares of a few cells: by
+// their mean distance, unreached if none is reached, or as blocked where most of them are
+// (small grids stripe their blocked cells later).
+void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid,
+                  const std::vector<int32_t>* expansion = nullptr) {
+    const bool shaded = expansion == nullptr;
     const double cellPx = floor.cellPx;
     out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
         << "\" height=\"" << num(kSide) << "\" fill=\"" << kFloorColour << "\"/>\n";
@@ -244,6 +255,9 @@ void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
                 fill = kHatchColour;
             } else if (blocked == count) {
                 continue;
+            } else if (!shaded) {
+                if (zoneCost == 0) continue;
+                fill = zoneMix(kFarRgb, zoneCost, 0.5);
             } else {
                 fill = reached == 0 ? kUnreachedColour
                                     : shade(int32_t((sum + reached / 2) / reached), farthest);
@@ -256,6 +270,7 @@ void floorAndGrid(std::ostream& out, const Floor& floor, ConstGridView grid) {
                 << num((j1 - j0) * cellPx) << "\" fill=\"" << fill << "\"/>\n";
         }
     }
+    if (expansion != nullptr) expandedCells(out, floor, grid, *expansion);
     // Lines at least 8 pixels apart, on the squares' edges; a label on every line while they
     // stand 60 pixels apart or more, else on every few.
     const int lineEvery = side * int(std::ceil(8.0 / (side * cellPx) - 1e-9));
@@ -335,6 +350,44 @@ void walls(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
     }
 }
 
+// The expanded cells' shade, from the first taken to the last: paler than the live view's, so
+// that the paths over them read.
+std::string expandedShade(double f) {
+    constexpr int kFirst[3] = {0xee, 0xe8, 0xf6}, kLast[3] = {0x8e, 0x7c, 0xc3};
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x",
+                  int(kFirst[0] + f * (kLast[0] - kFirst[0]) + 0.5),
+                  int(kFirst[1] + f * (kLast[1] - kFirst[1]) + 0.5),
+                  int(kFirst[2] + f * (kLast[2] - kFirst[2]) + 0.5));
+    return buffer;
+}
+
+// The cells `expansion` took (i·n + j), each shaded by the first time it was taken; a large
+// grid in squares of a few cells, by the earliest taken in each.
+void expandedCells(std::ostream& out, const Floor& floor, ConstGridView grid,
+                   const std::vector<int32_t>& expansion) {
+    const int32_t n = grid.size(), side = blockSide(n), squares = (n + side - 1) / side;
+    std::vector<int32_t> first(size_t(squares) * size_t(squares), -1);
+    for (size_t k = 0; k < expansion.size(); ++k) {
+        const int32_t i = expansion[k] / n, j = expansion[k] % n;
+        int32_t& f = first[size_t(j / side) * size_t(squares) + size_t(i / side)];
+        if (f < 0) f = int32_t(k);
+    }
+    const double last = std::max<double>(1.0, double(expansion.size()) - 1.0);
+    for (int32_t b = 0; b < squares; ++b) {
+        for (int32_t a = 0; a < squares; ++a) {
+            const int32_t f = first[size_t(b) * size_t(squares) + size_t(a)];
+            if (f < 0) continue;
+            const PlotPoint c = floor.at(grid.geometry().cellCenter(a * side, b * side));
+            const double w = std::min(side, n - a * side) * floor.cellPx;
+            const double h = std::min(side, n - b * side) * floor.cellPx;
+            out << "<rect x=\"" << num(c.x - floor.cellPx / 2) << "\" y=\""
+                << num(c.y - floor.cellPx / 2) << "\" width=\"" << num(w) << "\" height=\""
+                << num(h) << "\" fill=\"" << expandedShade(f / last) << "\"/>\n";
+        }
+    }
+}
+
 // The balls, then the distance of every free cell on top, as large as the widest allows, on a
 // grid small enough to read them.
 void ballsAndDistances(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
@@ -398,7 +451,12 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, Motion
                  hex(mode.colour).c_str());
     }
     // Each end's label to the left of its mark, or to the right in the floor's left half, so
-    // that it stays in the picture.
+    // that it stays in the picture; a label that would cover one written before goes down a
+    // line until it is clear.
+    struct Box {
+        double left, right, top, bottom;
+    };
+    std::vector<Box> written;
     auto endOf = [&](const std::vector<fk_Vector>& path, RunEnd end, double below,
                      const char* colour, const char* labelColour) {
         if (path.empty()) return;
@@ -408,8 +466,25 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, Motion
         const std::string style = std::string("font-size=\"13\" font-weight=\"bold\" fill=\"") +
                                   labelColour + "\" text-anchor=\"" + (right ? "start" : "end") +
                                   "\"";
-        text(out, right ? q.x + 10 : q.x - 10, q.y + below, endLabel(end, path.back()),
-             style.c_str());
+        const std::string label = endLabel(end, path.back());
+        // About 0.62 of the size a bold character; the baseline 10 below the top, 3 above the
+        // bottom.
+        const double width = 0.62 * 13.0 * double(label.size());
+        const double x = right ? q.x + 10 : q.x - 10;
+        Box box{right ? x : x - width, right ? x + width : x, q.y + below - 10, q.y + below + 3};
+        for (bool clear = false; !clear;) {
+            clear = true;
+            for (const Box& b : written) {
+                if (box.left < b.right && b.left < box.right && box.top < b.bottom &&
+                    b.top < box.bottom) {
+                    box.top += 15;
+                    box.bottom += 15;
+                    clear = false;
+                }
+            }
+        }
+        written.push_back(box);
+        text(out, x, box.top + 10, label, style.c_str());
     };
     for (const RecordedRun& run : t.runs) {
         const MotionModeRow& mode = modes.at(run.mode);
@@ -515,6 +590,45 @@ void caption(std::ostream& out, const PlannedLayout& t, MotionModeList modes) {
     }
 }
 
+// The searches' legend under the floor: a row per search, then the balls, the walls and the
+// expanded cells. Returns the height it takes.
+double searchLegend(std::ostream& out, const std::vector<PlottedSearch>& searches) {
+    const char* const itemStyle = "font-size=\"14\" fill=\"#333333\"";
+    double y = kLegendTop;
+    for (const PlottedSearch& s : searches) {
+        const SearchResult& r = s.result;
+        std::string label = s.method->name;
+        if (r.ranAs != label) label += " (as " + std::string(r.ranAs) + ")";
+        label += r.found ? ": path " + num(r.length) + " units" : ": no path";
+        label += ", expanded " + std::to_string(r.expansion.size());
+        out << "<line x1=\"" << num(kLeft + 10) << "\" y1=\"" << num(y - 5) << "\" x2=\""
+            << num(kLeft + 44) << "\" y2=\"" << num(y - 5) << "\" stroke=\""
+            << hex(s.method->colour) << "\" stroke-width=\"3\" stroke-linecap=\"round\"/>\n";
+        text(out, kLeft + 56, y, label, itemStyle);
+        y += kLegendRow;
+    }
+    if (!searches.empty()) {
+        for (int k = 0; k < 3; ++k) {
+            out << "<rect x=\"" << num(kLeft + 15 + 8 * k) << "\" y=\"" << num(y - 17)
+                << "\" width=\"8\" height=\"24\" fill=\"" << expandedShade(k / 2.0) << "\"/>\n";
+        }
+        text(out, kLeft + 56, y,
+             std::string("cells ") + searches.front().method->name +
+                 " expanded, paler the earlier taken",
+             itemStyle);
+        y += kLegendRow;
+    }
+    const double column = kLeft + 430;
+    ball(out, {column + 17, kLegendTop - 5}, 11, kStartTint, kStartColour);
+    text(out, column + 46, kLegendTop, "start ball", itemStyle);
+    ball(out, {column + 17, kLegendTop + kLegendRow - 5}, 11, kGoalTint, kGoalColour);
+    text(out, column + 46, kLegendTop + kLegendRow, "goal ball", itemStyle);
+    out << "<rect x=\"" << num(column + 5) << "\" y=\"" << num(kLegendTop + 2 * kLegendRow - 17)
+        << "\" width=\"24\" height=\"24\" fill=\"" << kWallColour << "\"/>\n";
+    text(out, column + 46, kLegendTop + 2 * kLegendRow, "wall", itemStyle);
+    return std::max(y - kLegendTop, 3.0 * kLegendRow);
+}
+
 }  // namespace
 
 PlotPoint plotPoint(const fk_Vector& p, const GridGeometry& g) {
@@ -538,5 +652,52 @@ std::string trajectorySvg(const PlannedLayout& t, MotionModeList modes) {
     legend(out, t, modes);
     caption(out, t, modes);
     out << "</svg>\n";
+    return out.str();
+}
+
+std::string searchSvg(const PlannedLayout& t, const std::vector<PlottedSearch>& searches) {
+    std::ostringstream body;
+    const Floor floor(t.map.view().geometry());
+    const std::vector<int32_t> none;
+    floorAndGrid(body, floor, t.map.view(),
+                 searches.empty() ? &none : &searches.front().result.expansion);
+    zones(body, floor, t);
+    walls(body, floor, t);
+    ball(body, floor.at(t.start), t.ballRadius * floor.scale, kStartTint, kStartColour);
+    ball(body, floor.at(t.goal), t.ballRadius * floor.scale, kGoalTint, kGoalColour);
+    for (const PlottedSearch& s : searches) {
+        std::vector<fk_Vector> path;
+        for (const FloorPoint& p : s.result.corners) path.push_back({p.x, 0.0, p.z});
+        polyline(body, floor, (std::string(s.method->name) + "-search").c_str(), path,
+                 hex(s.method->colour).c_str());
+    }
+    body << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
+         << "\" height=\"" << num(kSide) << "\" fill=\"none\" stroke=\"#8a7c5c\""
+         << " stroke-width=\"1.5\"/>\n";
+    const double height = kLegendTop + searchLegend(body, searches) + 10.0;
+
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
+        << num(height) << "\" viewBox=\"0 0 " << kWidth << ' ' << num(height) << "\" font-family=\""
+        << kFont << "\" stroke=\"none\">\n"
+        << "<rect width=\"" << kWidth << "\" height=\"" << num(height) << "\" fill=\"#f6f6f4\"/>\n";
+    std::string names;
+    for (size_t k = 0; k < searches.size(); ++k) {
+        names += (k == 0 ? "" : k + 1 == searches.size() ? " and " : ", ");
+        names += searches[k].method->name;
+    }
+    const std::string words = "Searched from the start's cell to the goal's: " + names;
+    const double size = std::min(21.0, (kWidth - 40.0) / (0.62 * double(words.size())));
+    const std::string style = "font-size=\"" + num(size) +
+                              "\" font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\"";
+    text(out, kWidth / 2, 40, words, style.c_str());
+    if (!searches.empty()) {
+        text(out, kWidth / 2, 66,
+             std::string("The cells ") + searches.front().method->name +
+                 " expanded, paler first, and each path, seen from above",
+             "font-size=\"14\" fill=\"#555555\" text-anchor=\"middle\"");
+    }
+    out << body.str() << "</svg>\n";
     return out.str();
 }

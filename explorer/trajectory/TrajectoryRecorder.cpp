@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "explorer/trajectory/FollowedPath.h"
 #include "explorer/trajectory/ModeRun.h"
 #include "motion/BallMotion.h"
 #include "planning/DistanceMap.h"
@@ -47,7 +48,13 @@ PlannedLayout describeWorld(const World& world) {
 }
 
 MotionSurroundings surroundingsOf(const PlannedLayout& t, ColliderSpan walls) {
-    return {t.ballRadius, walls, t.map.view(), t.goal, t.planning.neighbours, t.plansCosts()};
+    return {t.ballRadius,
+            walls,
+            t.map.view(),
+            t.goal,
+            t.planning.neighbours,
+            t.plansCosts(),
+            {t.followed.data(), t.followed.size()}};
 }
 
 CellIndex goalCellOf(const PlannedLayout& t) {
@@ -68,6 +75,7 @@ PlannedLayout recordTrajectories() {
     demo.build();
     PlannedLayout t = describeWorld(demo.world);
     planDistances(t.map.view(), demo.world);
+    searchFollowedPath(t, followedByDefault());
     recordRuns(t, demo.world.wallColliders());
     return t;
 }

@@ -35,6 +35,6 @@ CellIndex goalCellOf(const PlannedLayout& t);
 // stops moving or has run kMaxPasses passes; records the paths and how they ended.
 void recordRuns(PlannedLayout& t, ColliderSpan walls, MotionModeList modes = {});
 
-// Sets up the demo's scene as the program does, plans the distance map and records both
-// moving modes from the start position.
+// Sets up the demo's scene as the program does, plans the distance map, searches the followed
+// path and records every moving mode from the start position.
 PlannedLayout recordTrajectories();

@@ -56,8 +56,9 @@ void GridSearch::trace(const SearchMethod& method, int32_t start, int32_t goal) 
     // filled in cell by cell, an any-angle path's segments left whole.
     for (int32_t c = goal;;) {
         const int32_t parent = workspace_.parent(c);
-        if (method.anyAngle || c == start) {
-            path_.push_back(c);
+        const int32_t link = std::abs(parent - c), s = grid_.stride();
+        if (method.anyAngle || c == start || link == 1 || (link >= s - 1 && link <= s + 1)) {
+            path_.push_back(c);  // a corner, or a neighbour's: no cells between
         } else {
             const CellIndex a = grid_.cellOf(c), b = grid_.cellOf(parent);
             const int32_t step = sign(b.i - a.i) * grid_.stride() + sign(b.j - a.j);
@@ -73,11 +74,19 @@ void GridSearch::trace(const SearchMethod& method, int32_t start, int32_t goal) 
         const fk_Vector p = geometry.cellCenter(c.i, c.j);
         result_.corners.push_back({p.x, p.z});
     };
+    // A step's cell from the cell before it and the change of index, without a division: a
+    // long path (70 000 cells through a 1024² maze) made it a good part of a search's time.
+    const int32_t stride = grid_.stride();
+    const auto stepFrom = [&](CellIndex from, int32_t change) {
+        const int32_t di = change > 1 ? 1 : change < -1 ? -1 : 0;
+        return CellIndex{from.i + di, from.j + change - di * stride};
+    };
     int32_t cost = 0;
     double cells = 0.0;  // the length in cells
     CellIndex before{}, turn{};
     for (size_t k = 0; k < path_.size(); ++k) {
-        const CellIndex c = grid_.cellOf(path_[k]);
+        const CellIndex c = k == 0 || method.anyAngle ? grid_.cellOf(path_[k])
+                                                      : stepFrom(before, path_[k] - path_[k - 1]);
         result_.cells.push_back(c);
         if (k == 0) {
             corner(c);
@@ -93,12 +102,14 @@ void GridSearch::trace(const SearchMethod& method, int32_t start, int32_t goal) 
             const bool last = k + 1 == path_.size();
             bool straightOn = false;
             if (!last) {
-                const CellIndex after = grid_.cellOf(path_[k + 1]);
+                const CellIndex after = method.anyAngle ? grid_.cellOf(path_[k + 1])
+                                                        : stepFrom(c, path_[k + 1] - path_[k]);
                 const int32_t ai = after.i - c.i, aj = after.j - c.j;
                 straightOn = int64_t(di) * aj == int64_t(dj) * ai && di * ai + dj * aj > 0;
             }
             if (!straightOn) {
-                cells += std::hypot(double(c.i - turn.i), double(c.j - turn.j));
+                const double ti = c.i - turn.i, tj = c.j - turn.j;
+                cells += std::sqrt(ti * ti + tj * tj);
                 corner(c);
                 turn = c;
             }

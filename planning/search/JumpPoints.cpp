@@ -22,13 +22,20 @@ namespace {
 class JumpScan {
   public:
     JumpScan(const SearchGrid& grid, int32_t goal)
-        : costs_(grid.costs()), stride_(grid.stride()), goal_(goal) {}
+        : costs_(grid.costs()),
+          lines_(grid.lines()),
+          stride_(grid.stride()),
+          goal_(goal),
+          goalRow_(goal / grid.stride()),
+          goalColumn_(goal % grid.stride()) {}
 
     // Along `step` (an edge step) from `c`: the first cell that is the goal or has a forced
-    // neighbour, a side (±side) that opens where the cell before it had that side blocked;
-    // -1 when a blocked cell comes first.
-    int32_t straight(int32_t c, int32_t step, int32_t side) const {
-        for (;;) {
+    // neighbour, a side that opens where the cell before it had that side blocked; -1 when a
+    // blocked cell comes first. Among obstacles most scans end within a few cells, taken
+    // here one by one; a longer line is left to its bits.
+    int32_t straight(int32_t c, int32_t step) const {
+        const int32_t side = step == 1 || step == -1 ? stride_ : 1;
+        for (int32_t k = 0; k < kCellByCell; ++k) {
             const int32_t before = c;
             c += step;
             if (!free(c)) return -1;
@@ -38,6 +45,7 @@ class JumpScan {
                 return c;
             }
         }
+        return alongLine(c, step);
     }
 
     // Along the diagonal di + dj (di = ±stride, dj = ±1), with our corner rule: the first cell
@@ -49,7 +57,7 @@ class JumpScan {
             c += di + dj;
             if (!free(c)) return -1;
             if (c == goal_) return c;
-            if (straight(c, di, 1) >= 0 || straight(c, dj, stride_) >= 0) return c;
+            if (straight(c, di) >= 0 || straight(c, dj) >= 0) return c;
         }
     }
 
@@ -60,15 +68,36 @@ class JumpScan {
             c += di;
             if (!free(c)) return -1;
             if (c == goal_) return c;
-            if (straight(c, 1, stride_) >= 0 || straight(c, -1, stride_) >= 0) return c;
+            if (straight(c, 1) >= 0 || straight(c, -1) >= 0) return c;
         }
     }
 
     bool free(int32_t c) const { return costs_[c] != 0; }
 
   private:
+    static constexpr int32_t kCellByCell = 4;
+
+    // straight()'s scan from `c` on: the line's bits find its first blocked or forced cell a
+    // word at a time; the goal is met first if it lies before that cell or on it.
+    int32_t alongLine(int32_t c, int32_t step) const {
+        const bool alongRow = step == 1 || step == -1, forward = step > 0;
+        const int32_t row = c / stride_, column = c % stride_;
+        const int32_t line = alongRow ? row : column, from = alongRow ? column : row;
+        bool blocked = false;
+        const int32_t stop = lines_.firstStop(alongRow, line, from, forward, &blocked);
+        if ((alongRow ? goalRow_ : goalColumn_) == line) {
+            const int32_t goalAt = alongRow ? goalColumn_ : goalRow_;
+            if (forward ? goalAt > from && goalAt <= stop : goalAt < from && goalAt >= stop) {
+                return goal_;
+            }
+        }
+        if (blocked) return -1;
+        return c + step * (forward ? stop - from : from - stop);
+    }
+
     const uint8_t* costs_;
-    int32_t stride_, goal_;
+    const LineBits& lines_;
+    int32_t stride_, goal_, goalRow_, goalColumn_;
 };
 
 int32_t sign(int32_t v) {
@@ -113,27 +142,27 @@ class JumpPointSearch {
         int32_t di, dj;
         arrival(c, &di, &dj);
         if (di == 0 && dj == 0) {
-            for (const int32_t a : {-s, s}) add(c, scan_.straight(c, a, 1));
-            for (const int32_t b : {-1, 1}) add(c, scan_.straight(c, b, s));
+            for (const int32_t a : {-s, s}) add(c, scan_.straight(c, a));
+            for (const int32_t b : {-1, 1}) add(c, scan_.straight(c, b));
             for (const int32_t a : {-s, s}) {
                 for (const int32_t b : {-1, 1}) add(c, scan_.diagonal(c, a, b));
             }
         } else if (di != 0 && dj != 0) {
-            add(c, scan_.straight(c, di * s, 1));
-            add(c, scan_.straight(c, dj, s));
+            add(c, scan_.straight(c, di * s));
+            add(c, scan_.straight(c, dj));
             add(c, scan_.diagonal(c, di * s, dj));
         } else if (di != 0) {
-            add(c, scan_.straight(c, di * s, 1));
+            add(c, scan_.straight(c, di * s));
             for (const int32_t side : {-1, 1}) {
                 if (!scan_.free(c + side) || scan_.free(c - di * s + side)) continue;
-                add(c, scan_.straight(c, side, s));
+                add(c, scan_.straight(c, side));
                 add(c, scan_.diagonal(c, di * s, side));
             }
         } else {
-            add(c, scan_.straight(c, dj, s));
+            add(c, scan_.straight(c, dj));
             for (const int32_t side : {-s, s}) {
                 if (!scan_.free(c + side) || scan_.free(c - dj + side)) continue;
-                add(c, scan_.straight(c, side, 1));
+                add(c, scan_.straight(c, side));
                 add(c, scan_.diagonal(c, side, dj));
             }
         }
@@ -150,10 +179,10 @@ class JumpPointSearch {
             } else {
                 add(c, scan_.alongI(c, di * s));
             }
-            for (const int32_t b : {-1, 1}) add(c, scan_.straight(c, b, s));
+            for (const int32_t b : {-1, 1}) add(c, scan_.straight(c, b));
         } else {
             // Along j: on, or along i where the side opens past a blocked one.
-            add(c, scan_.straight(c, dj, s));
+            add(c, scan_.straight(c, dj));
             for (const int32_t side : {-s, s}) {
                 if (scan_.free(c + side) && !scan_.free(c - dj + side)) {
                     add(c, scan_.alongI(c, side));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "planning/GridSpan.h"
+#include "planning/search/LineBits.h"
 
 // A planned grid as the searches read it: each cell's cost, 0 where blocked, in one array
 // ringed by blocked cells so that no step needs a bounds check (GridPlanner's layout). Cell
@@ -24,6 +25,9 @@ class SearchGrid {
     const uint8_t* costs() const { return costs_.data(); }
     uint8_t cost(int32_t index) const { return costs_[size_t(index)]; }
     bool isFree(int32_t index) const { return costs_[size_t(index)] != 0; }
+    // The free cells as bits a row and a column at a time, for the jump points' scans; loaded
+    // only on a uniform grid.
+    const LineBits& lines() const { return lines_; }
 
     // The least cost of a free cell (1 on a grid without one): the heuristics count every cell
     // left as this dear, so that they never overestimate.
@@ -60,4 +64,5 @@ class SearchGrid {
     int32_t leastCost_ = 1;
     bool uniform_ = true;
     std::vector<uint8_t> costs_;
+    LineBits lines_;
 };

@@ -23,6 +23,7 @@ class SearchHeap {
     }
 
     void clear() { entries_.clear(); }
+    void reserve(size_t entries) { entries_.reserve(entries); }
     bool empty() const { return entries_.empty(); }
 
     void push(uint64_t key, int32_t cell, int32_t value) {

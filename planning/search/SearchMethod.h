@@ -32,6 +32,9 @@ struct SearchMethod {
     const char* fallback;
     bool anyAngle;  // the path's corners are joined by segments, not steps
     SearchFunction run;
+    // 0xRRGGBB of its path in pictures: never a wall's red, a ball's green or blue, the
+    // floor's yellow, nor a motion mode's orange or purple.
+    uint32_t colour;
 };
 
 bool breadthFirstSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace& w);
@@ -42,15 +45,15 @@ bool jumpPointSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorks
 bool thetaStarSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace& w);
 
 // The methods, in the order the report lists them.
-constexpr SearchMethod kSearchMethods[] = {
-    {"bfs", "steps", false, nullptr, false, breadthFirstSearch},
-    {"dijkstra", "cost", false, nullptr, false, dijkstraSearch},
-    {"astar", "cost", false, nullptr, false, aStarSearch},
-    {"greedy", "nothing", false, nullptr, false, greedySearch},
+inline constexpr SearchMethod kSearchMethods[] = {
+    {"bfs", "steps", false, nullptr, false, breadthFirstSearch, 0x546e7a},
+    {"dijkstra", "cost", false, nullptr, false, dijkstraSearch, 0x00897b},
+    {"astar", "cost", false, nullptr, false, aStarSearch, 0x3949ab},
+    {"greedy", "nothing", false, nullptr, false, greedySearch, 0x9e9d24},
     {"jps", "cost", true, "costs differ between cells, so jump points fall back to astar", false,
-     jumpPointSearch},
+     jumpPointSearch, 0x6d4c41},
     {"theta", "length", true, "costs differ between cells, so any-angle paths fall back to astar",
-     true, thetaStarSearch},
+     true, thetaStarSearch, 0xf06292},
 };
 constexpr size_t kSearchMethodCount = sizeof kSearchMethods / sizeof kSearchMethods[0];
 

@@ -9,6 +9,13 @@ void SearchWorkspace::begin(const SearchGrid& grid) {
         fifo_.resize(cells);
         expansion_.resize(cells);  // its pages touched now, not in the first search
     }
+    if (!bucketsReady_) {
+        // The widest ring any search asks for (A*'s) and a heap for a small search, made before
+        // the first search is timed.
+        buckets_.reset(kWidestRing);
+        heap_.reserve(kFirstHeap);
+        bucketsReady_ = true;
+    }
     if (++visit_ == 0) {
         // After 2³² searches the numbers come round: forget every visit once.
         for (Node& node : nodes_) node.visit = 0;

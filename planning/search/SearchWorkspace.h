@@ -41,7 +41,12 @@ class SearchWorkspace {
         int32_t parent;
     };
 
+    // Twice the dearest diagonal step (255 × 7): A*'s ring, the widest.
+    static constexpr int32_t kWidestRing = 2 * 255 * 7;
+    static constexpr size_t kFirstHeap = 4096;
+
     uint32_t visit_ = 0;
+    bool bucketsReady_ = false;
     std::vector<Node> nodes_;
     std::vector<double> lengths_;
     std::vector<int32_t> expansion_;

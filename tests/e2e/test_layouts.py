@@ -146,7 +146,7 @@ BAD_LAYOUTS = [
 ]
 
 REPORT = re.compile(
-    r"^(?P<mode>seek|descent): +(?:"
+    r"^(?P<mode>seek|descent|follow): +(?:"
     r"reached the goal cell after (?P<arrived>\d+) pass(?:es)? \(.*\) "
     r"at \((?P<ax>\S+), (?P<az>\S+)\)"
     r"|stuck at \((?P<sx>\S+), (?P<sz>\S+)\) after (?P<stuck>\d+) pass(?:es)?, .* from the goal"
@@ -215,14 +215,25 @@ class Examples(unittest.TestCase):
     def test_every_example_ends_each_mode_as_its_comment_says(self):
         # mode: (how it ends, passes from, passes to)
         expected = {
-            "demo.toml": {"seek": ("stuck", 1000, 1200), "descent": ("goal", 420, 440)},
-            "u-trap.toml": {"seek": ("stuck", 1, 20), "descent": ("goal", 600, 750)},
-            "open-floor.toml": {"seek": ("goal", 300, 450), "descent": ("goal", 450, 600)},
-            "corridors.toml": {"seek": ("stuck", 1, 20), "descent": ("goal", 6000, 7000)},
-            "walled-in-goal.toml": {"seek": ("stuck", 100, 200), "descent": ("stuck", 1, 1)},
-            "start-in-wall.toml": {"seek": ("goal", 150, 300), "descent": ("stuck", 1, 1)},
-            "swamp.toml": {"seek": ("stuck", 60, 100), "descent": ("goal", 600, 750)},
-            "keep-off.toml": {"seek": ("stuck", 1200, 1400), "descent": ("goal", 950, 1150)},
+            "demo.toml": {"seek": ("stuck", 1000, 1200), "descent": ("goal", 420, 440),
+                          "follow": ("goal", 380, 420)},
+            "u-trap.toml": {"seek": ("stuck", 1, 20), "descent": ("goal", 600, 750),
+                            "follow": ("goal", 600, 700)},
+            "open-floor.toml": {"seek": ("goal", 300, 450), "descent": ("goal", 450, 600),
+                                "follow": ("goal", 330, 380)},
+            "corridors.toml": {"seek": ("stuck", 1, 20), "descent": ("goal", 6000, 7000),
+                               "follow": ("goal", 6400, 6900)},
+            "walled-in-goal.toml": {"seek": ("stuck", 100, 200), "descent": ("stuck", 1, 1),
+                                    "follow": ("stuck", 1, 1)},
+            "start-in-wall.toml": {"seek": ("goal", 150, 300), "descent": ("stuck", 1, 1),
+                                   "follow": ("stuck", 1, 1)},
+            "swamp.toml": {"seek": ("stuck", 60, 100), "descent": ("goal", 600, 750),
+                           "follow": ("goal", 700, 760)},
+            "keep-off.toml": {"seek": ("stuck", 1200, 1400), "descent": ("goal", 950, 1150),
+                              "follow": ("goal", 1000, 1120)},
+            "search-field.toml": {"seek": ("stuck", 3800, 4200),
+                                  "descent": ("goal", 1250, 1360),
+                                  "follow": ("goal", 1180, 1260)},
         }
         self.assertEqual(sorted(expected), sorted(f for f in os.listdir(EXAMPLES)
                                                   if f.endswith(".toml")))
@@ -272,7 +283,8 @@ class DemoLayout(unittest.TestCase):
         planning = TIMING.sub(rb"\1#\n", printed)
         ours = TIMING.sub(rb"\1#\n", done.stdout)
         self.assertEqual(ours[:len(planning)], planning)
-        self.assertTrue(ours[len(planning):].startswith(b"\nEach mode runs"), ours)
+        self.assertTrue(ours[len(planning):].startswith(b"\nThe follow mode follows the path"),
+                        ours)
 
 
 class Plots(unittest.TestCase):
@@ -289,13 +301,13 @@ class Plots(unittest.TestCase):
                              sorted(os.path.basename(p) for p in (svg, png)))
             root = ElementTree.parse(svg).getroot()
             ids = {e.get("id") for e in root.iter() if e.get("id")}
-            self.assertEqual(ids, {"seek-path", "descent-path"})
+            self.assertEqual(ids, {"seek-path", "descent-path", "follow-path"})
             # Three walls, each drawn as its rectangle.
             self.assertEqual(len(root.findall("{http://www.w3.org/2000/svg}polygon")), 3)
             with open(png, "rb") as f:
                 head = f.read(24)
             self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
-            self.assertEqual(struct.unpack(">II", head[16:24]), (740, 930))
+            self.assertEqual(struct.unpack(">II", head[16:24]), (740, 978))
 
     def test_large_grids_leave_out_the_printed_grid_and_map_and_the_plots_numbers(self):
         # A barrier with a gap, the start and the goal on either side; numbers up to 32 a side.

@@ -204,8 +204,9 @@ class LiveView(unittest.TestCase):
             self.save_in_place(f.read())
         headless = subprocess.run([BINARY, self.layout], capture_output=True,
                                   timeout=TIMEOUT_S, check=True).stdout.decode()
-        ends = [line for line in headless.splitlines() if re.match(r"^(seek|descent): ", line)]
-        self.assertEqual(len(ends), 2, headless)
+        ends = [line for line in headless.splitlines()
+                if re.match(r"^(seek|descent|follow): ", line)]
+        self.assertEqual(len(ends), 3, headless)
         with DemoSession(BINARY, "live-view-race", args=["--view", self.layout]) as view:
             self.start(view)
             printed = view.output("stdout").decode()
@@ -214,9 +215,11 @@ class LiveView(unittest.TestCase):
 
             def raced():
                 lines = view.output("stdout").decode().splitlines()
-                return sorted(lines[-2:]) == sorted(ends) and lines.count(ends[1]) == 2
+                # Each end once in the headless run's report, once more as the race ends it.
+                return (sorted(lines[-len(ends):]) == sorted(ends)
+                        and all(lines.count(end) == 2 for end in ends))
 
-            wait_until(raced, "both balls' ends, as the headless run reports them", TRAVEL_S)
+            wait_until(raced, "every ball's end, as the headless run reports it", TRAVEL_S)
             view.close()
             self.assertEqual(view.wait_exit(), 0)
 

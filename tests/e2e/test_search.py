@@ -1,18 +1,20 @@
 """layout_explorer --search: one line per method after the report, in a form scripts read, in
 the table's order for `all` and in the order given for a list; a method that cannot serve the
 grid says so on a line before its own; an unknown method is refused with one line and exit
-code 2.
+code 2. In the view, I shows the searches' panel and V replays the expansion cell by cell.
 
 usage: test_search.py PATH_TO_layout_explorer [unittest args]
 """
 
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
-from harness import TIMEOUT_S, check_no_sanitizer_report
+from harness import TIMEOUT_S, DemoSession, check_no_sanitizer_report, wait_until
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 METHODS = ["bfs", "dijkstra", "astar", "greedy", "jps", "theta"]
@@ -84,6 +86,21 @@ class Search(unittest.TestCase):
                          [("theta", None), ("bfs", None), ("theta", None)])
         self.assertGreater(results[1][3], 0)
 
+    def test_a_picture_with_searches_draws_them_instead_of_the_motions(self):
+        folder = tempfile.mkdtemp(prefix="search-plot-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        svg, png = os.path.join(folder, "s.svg"), os.path.join(folder, "s.png")
+        done = explore(os.path.join(EXAMPLES, "u-trap.toml"), "--search", "astar,theta",
+                       "--plot", svg, "--png", png)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(svg) as f:
+            picture = f.read()
+        for drawn in ['id="astar-search"', 'id="theta-search"', "cells astar expanded"]:
+            self.assertIn(drawn, picture)
+        self.assertNotIn("seek-path", picture)
+        with open(png, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+
     def test_an_unknown_method_is_refused_with_one_line_and_exit_code_2(self):
         demo = os.path.join(EXAMPLES, "demo.toml")
         expected = ("layout_explorer: unknown search method \"dfs\"; expected all or a "
@@ -101,6 +118,55 @@ class Search(unittest.TestCase):
                 self.assertEqual(done.returncode, 2)
                 self.assertEqual(done.stdout, b"")
                 self.assertEqual(done.stderr.decode().splitlines()[0], line)
+
+
+def expanded_pixels(image):
+    """How many pixels wear the expanded layer's lilac to indigo: bluer and redder than green,
+    which neither the field's teal, the floor, the walls nor the balls are."""
+    count = 0
+    for y in range(0, image.height, 2):
+        for x in range(0, image.width, 2):
+            r, g, b = image.pixel(x, y)
+            count += b > g + 12 and r > g + 4
+    return count
+
+
+def panel_shown(image):
+    """The panel's dark box in the top right corner, over the field."""
+    r, g, b = image.pixel(image.width - 20, 20)
+    return max(r, g, b) < 70
+
+
+class SearchView(unittest.TestCase):
+    def test_the_panel_shows_and_hides_and_the_expansion_grows_cell_by_cell(self):
+        folder = tempfile.mkdtemp(prefix="search-view-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        layout = shutil.copy(os.path.join(EXAMPLES, "u-trap.toml"), folder)
+        with DemoSession(EXPLORER, "search-view", args=["--view", layout]) as view:
+            view.wait_for_window("FK TEST - u-trap.toml")
+            first = view.wait_for_picture(lambda image: image.kind(256, 400) != "dark",
+                                          "the first picture")
+            view.focus()
+            self.assertFalse(panel_shown(first))
+            self.assertEqual(expanded_pixels(first), 0)
+            view.xdotool("key", "i")
+            view.wait_for_picture(panel_shown, "the searches' panel")
+            view.xdotool("key", "i")
+            view.wait_for_picture(lambda image: not panel_shown(image), "the panel hidden")
+
+            # The replay: some cells taken, more later, then all of them.
+            counts = []
+
+            def whole():
+                counts.append(expanded_pixels(view.screenshot()))
+                return len(counts) > 2 and counts[-1] == counts[-2] == counts[-3] > 0
+            view.xdotool("key", "v")
+            view.wait_for_picture(lambda image: expanded_pixels(image) > 0, "the first cells")
+            wait_until(whole, "the whole expansion", TIMEOUT_S)
+            self.assertTrue(any(0 < c < counts[-1] * 0.7 for c in counts), counts)
+            self.assertEqual(counts, sorted(counts))
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "explorer/trajectory/PlannedLayout.h"
+#include "planning/search/SearchMethod.h"
+#include "planning/search/SearchResult.h"
+
+// The path `method` finds on a plan from the start's cell to the goal's, valid until the next
+// search. One search serves every plan, so that its buffers serve the plans after.
+const SearchResult& searchPath(const PlannedLayout& t, const SearchMethod& method);
+
+// The search method whose path the follow mode follows unless the caller chooses another:
+// theta, the any-angle path (astar where costs differ between cells).
+const SearchMethod& followedByDefault();
+
+// Searches the path the follow mode follows on t's map: its corners, length and the method
+// that ran go into t.
+void searchFollowedPath(PlannedLayout& t, const SearchMethod& method);
