@@ -163,8 +163,8 @@ void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double fovyDegrees = fk_Scene::kFieldOfViewY * 180.0 / M_PI;
-    gluPerspective(fovyDegrees, double(width) / double(height > 0 ? height : 1), fk_Scene::kNear,
-                   fk_Scene::kFar);
+    gluPerspective(fovyDegrees, double(width) / double(height > 0 ? height : 1), scene.getNear(),
+                   scene.getFar());
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 

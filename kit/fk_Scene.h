@@ -29,10 +29,21 @@ class fk_Scene {
     static constexpr double kNear = 1.0;
     static constexpr double kFar = 6000.0;
 
+    // The depth range drawn, kNear to kFar unless set. A view from far above a large floor
+    // moves the near plane out, so that the depth buffer still tells apart the layers lying
+    // a hundredth of a unit over one another.
+    void setClipping(double nearZ, double farZ) {
+        near_ = nearZ;
+        far_ = farZ;
+    }
+    double getNear() const { return near_; }
+    double getFar() const { return far_; }
+
   private:
     std::vector<fk_Model*> displayList_;
     std::vector<fk_Model*> lightList_;
     fk_Model* camera_ = nullptr;
     fk_Color background_{0.0f, 0.0f, 0.0f, 1.0f};
     bool blend_ = false;
+    double near_ = kNear, far_ = kFar;
 };

@@ -1290,4 +1290,47 @@ TEST_F(LivePassTest, ThePanelGivesEachSearchAsTheHeadlessRunFindsIt) {
     }
 }
 
+TEST(StageViewerTest, TheGuideStepsBy8UntilItsLinesStandAFewPixelsApart) {
+    const struct {
+        double cellPx;
+        int32_t step;
+    } cases[] = {{58.0, 1}, {6.0, 1}, {5.9, 8}, {0.75, 8}, {0.74, 64}, {0.0001, 262144}};
+    for (const auto& c : cases) EXPECT_EQ(StageViewer::guideStep(c.cellPx), c.step) << c.cellPx;
+}
+
+TEST_F(LivePassTest, TheGuideThinsOutAndTheDepthRangeNarrowsAsTheCameraGoesFar) {
+    const struct {
+        int32_t cells;
+        double cellSize;
+        int32_t step;  // at the first picture, from three half-widths above the floor
+    } cases[] = {{8, 5.0, 1}, {48, 2.0, 1}, {1024, 0.15, 64}, {1024, 0.25, 64}, {1024, 1.0, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cells) + " cells of " + std::to_string(c.cellSize));
+        LivePass& explorer = open(
+            scratch("start = [-1, -1]\ngoal = [1, 1]\n[grid]\ncells = " + std::to_string(c.cells) +
+                    "\ncell_size = " + std::to_string(c.cellSize) + "\n"));
+        explorer.pass();
+        const LiveStage& stage = explorer.stage();
+        EXPECT_EQ(stage.guideStep(), c.step);
+        // The depth range reaches from above the walls' tops past the floor's far corner, with
+        // a near plane far enough out that layers 0.005 apart stay apart on a 24-bit buffer.
+        const double height = stage.camera().getPosition().y;
+        const fk_Scene& scene = stage.scene();
+        EXPECT_LT(scene.getNear(), height - World::kWallHeight / 2.0);
+        EXPECT_GT(scene.getFar(), height + stage.layout().halfFloor() * std::sqrt(2.0));
+        const double resolution = height * height / (scene.getNear() * double(1 << 24));
+        EXPECT_LT(resolution, 0.005 / 4.0) << "near " << scene.getNear();
+    }
+
+    // Zooming in on the large floor, the guide steps down to every cell, never up.
+    int32_t step = explorer_->stage().guideStep();
+    for (int notch = 0; notch < 400 && step > 1; ++notch) {
+        display.keys.scrollWheel(-1);
+        explorer_->pass();
+        EXPECT_LE(explorer_->stage().guideStep(), step);
+        step = explorer_->stage().guideStep();
+    }
+    EXPECT_EQ(step, 1);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "explorer/live_pass/LiveStage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/trajectory/ZoneShade.h"
 #include "kit/fk_MatrixAdmin.h"
@@ -61,8 +64,8 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
       plan_(planned(built(demo_), report, method)),
       race_(plan_, demo_.world.wallColliders(), demo_.world.ballShape),
       update_(demo_.light, demo_.viewer.trackball, demo_.world, plan_.map.view(), display.input()) {
-    demo_.viewer.fitGuide(layout.cells, layout.cellSize);
     demo_.hookUp();
+    fitView();
     // Over the floor and under the guide's lines, then the races' traces and balls.
     rank_.assign(size_t(plan_.map.view().size()) * size_t(plan_.map.view().size()), -1);
     for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
@@ -108,7 +111,27 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
 
 void LiveStage::pass(std::ostream& report) {
     update_.run();
+    fitView();
     race_.pass(report);
+}
+
+void LiveStage::fitView() {
+    // The near plane halfway from the camera down to the walls' tops, the highest thing on
+    // the floor: every point of the floor in view lies beyond it, and seen from far above a
+    // large floor the depth buffer keeps the field, the guide and the floor apart.
+    const fk_Vector eye = demo_.camera.getPosition();
+    const double above = eye.y - World::kWallHeight / 2.0;
+    const double farthest = eye.dist() + 2.0 * layout_.halfFloor();
+    demo_.scene.setClipping(std::max(fk_Scene::kNear, above / 2.0),
+                            std::max(fk_Scene::kFar, farthest));
+    // A cell's width on screen where the camera looks.
+    int width = 0, height = 0;
+    demo_.viewer.display.viewSize(&width, &height);
+    const double distance = (demo_.viewer.trackball.getLookAt() - eye).dist();
+    const double pixelsPerUnit =
+        height / (2.0 * std::max(distance, 1e-9) * std::tan(fk_Scene::kFieldOfViewY / 2.0));
+    demo_.viewer.fitGuide(layout_.cells, layout_.cellSize,
+                          StageViewer::guideStep(layout_.cellSize * pixelsPerUnit));
 }
 
 const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {

@@ -75,6 +75,9 @@ class LiveStage {
 
     const Layout& layout() const { return layout_; }
     const fk_Model& camera() const { return demo_.camera; }
+    const fk_Scene& scene() const { return demo_.scene; }
+    // Every how many cells the guide draws a line, for the camera's distance.
+    int32_t guideStep() const { return demo_.viewer.shownStep; }
     const PlannedLayout& plan() const { return plan_; }
     const Race& race() const { return race_; }
     MotionMode mode() const { return update_.mode(); }
@@ -93,6 +96,9 @@ class LiveStage {
     const std::vector<SearchSummary>& searches() const;
 
   private:
+    // Fits the depth range and the guide's spacing to where the camera is.
+    void fitView();
+
     const Layout layout_;  // the stage's own: the layout shown may be edited or read again
     DemoScene<StageViewer> demo_;
     PlannedLayout plan_;

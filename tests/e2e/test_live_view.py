@@ -70,6 +70,43 @@ class LiveView(unittest.TestCase):
                               "the first picture")
         view.focus()
 
+    def test_a_large_floor_shows_its_field_and_a_guide_that_leaves_it_visible(self):
+        # 1024 cells on floors of 256 and 154 units, framed as the demo frames its own 40.
+        for cell in (0.25, 0.15):
+            with self.subTest(cell=cell):
+                half = 512 * cell
+                self.save_in_place(
+                    f"start = [{-0.8 * half}, {-0.8 * half}]\ngoal = [{0.8 * half}, "
+                    f"{0.8 * half}]\n[grid]\ncells = 1024\ncell_size = {cell}\n")
+                with DemoSession(BINARY, "live-view-large",
+                                 args=["--view", self.layout]) as view:
+                    view.wait_for_window("FK TEST - walls.toml")
+
+                    def teal(rgb):  # the field's shading, neither the floor nor a guide line
+                        return rgb[2] >= rgb[0] + 8
+
+                    def along(image, t):
+                        """The patch round the point t of the way from start to goal, set
+                        off the followed path's line: the share of it the shading shows in,
+                        and its mean brightness."""
+                        x, y = world_to_pixel((2 * t - 1) * 16, (2 * t - 1) * 16 + 3)
+                        patch = [image.pixel(x + dx, y + dy) for dx in range(-3, 4)
+                                 for dy in range(-3, 4)]
+                        shown = [p for p in patch if teal(p)]
+                        return len(shown) / len(patch), sum(map(sum, shown)) / max(1, len(shown))
+
+                    def shaded(image):
+                        return all(along(image, t)[0] > 0.6 for t in (0.1, 0.3, 0.5, 0.7, 0.9))
+                    image = view.wait_for_picture(shaded, "the field's shading on the floor")
+                    # Lighter toward the goal, and the guide's grey lines on few pixels.
+                    self.assertLess(along(image, 0.1)[1], along(image, 0.9)[1])
+                    floor = [image.pixel(x, y) for x in range(30, 482, 3)
+                             for y in range(30, 482, 3)]
+                    grey = [p for p in floor if max(p) - min(p) < 8 and max(p) < 120]
+                    self.assertLess(len(grey) / len(floor), 0.1)
+                    view.close()
+                    self.assertEqual(view.wait_exit(), 0)
+
     def test_walls_field_edits_bad_edits_and_close(self):
         self.save_in_place(HEAD + WALL_AT["left"])
         with DemoSession(BINARY, "live-view", args=["--view", self.layout]) as view:
