@@ -81,15 +81,18 @@ std::string zoneMix(const int rgb[3], int32_t cost, double weight) {
     return buffer;
 }
 
+// "#rrggbb" of the colour a fraction f (0 to 1) of the way from `from` to `to`.
+std::string between(const int from[3], const int to[3], double f) {
+    char buffer[8];
+    std::snprintf(
+        buffer, sizeof buffer, "#%02x%02x%02x", int(from[0] + f * (to[0] - from[0]) + 0.5),
+        int(from[1] + f * (to[1] - from[1]) + 0.5), int(from[2] + f * (to[2] - from[2]) + 0.5));
+    return buffer;
+}
+
 // The shade of a free cell `distance` steps from the goal, `farthest` being the most.
 std::string shade(int32_t distance, int32_t farthest) {
-    const double f = farthest > 0 ? double(distance) / farthest : 0.0;
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x",
-                  int(kNearRgb[0] + f * (kFarRgb[0] - kNearRgb[0]) + 0.5),
-                  int(kNearRgb[1] + f * (kFarRgb[1] - kNearRgb[1]) + 0.5),
-                  int(kNearRgb[2] + f * (kFarRgb[2] - kNearRgb[2]) + 0.5));
-    return buffer;
+    return between(kNearRgb, kFarRgb, farthest > 0 ? double(distance) / farthest : 0.0);
 }
 
 // Whether the grid is small enough for numbers and stripes in its cells.
@@ -354,12 +357,7 @@ void walls(std::ostream& out, const Floor& floor, const PlannedLayout& t) {
 // that the paths over them read.
 std::string expandedShade(double f) {
     constexpr int kFirst[3] = {0xee, 0xe8, 0xf6}, kLast[3] = {0x8e, 0x7c, 0xc3};
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x",
-                  int(kFirst[0] + f * (kLast[0] - kFirst[0]) + 0.5),
-                  int(kFirst[1] + f * (kLast[1] - kFirst[1]) + 0.5),
-                  int(kFirst[2] + f * (kLast[2] - kFirst[2]) + 0.5));
-    return buffer;
+    return between(kFirst, kLast, f);
 }
 
 // The cells `expansion` took (i·n + j), each shaded by the first time it was taken; a large
