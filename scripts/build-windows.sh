@@ -94,8 +94,11 @@ build_target() {
     # starts wineboot has ended, or while it stays, and the desktop and device processes it
     # leaves may idle for many minutes. So the log is watched while any process of the prefix
     # lives: once that line is there the set-up is done and every process of the prefix is
-    # ended; otherwise the set-up has ended when they all have. It worked when Windows' system
-    # folder is there.
+    # ended; otherwise the set-up has ended when they all have. Emulated Wine sometimes
+    # crashes in the set-up ("stack smashing detected", a segmentation fault under qemu) and
+    # leaves its processes idling for good: an attempt that crashed and went quiet for three
+    # minutes, or that ran for twenty, is ended and made again from scratch, three times at
+    # most. It worked when Windows' system folder is there.
     (
       prefix_processes() {  # the processes whose environment names this prefix
         local environ
@@ -105,27 +108,47 @@ build_target() {
           fi
         done
       }
-      env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 &
-      local boot=$!
-      until grep -q "has been updated" "$out/wineboot.log"; do
-        if ! kill -0 "$boot" 2>/dev/null && [ -z "$(prefix_processes)" ]; then
-          break
-        fi
-        sleep 1
-      done
-      if grep -q "has been updated" "$out/wineboot.log"; then
-        env "${wine_env[@]}" wineserver -k || true
+      end_prefix() {
+        env "${wine_env[@]}" wineserver -k 2>/dev/null || true
         # Under emulation some of Wine's processes outlive their server, asleep.
         prefix_processes | xargs -r kill -9 2>/dev/null || true
-      fi
-      wait "$boot" || true
-      env "${wine_env[@]}" wineserver -w || true
-      if [ ! -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
-        echo "build-windows.sh: Wine could not prepare $prefix:" >&2
-        tail -20 "$out/wineboot.log" >&2
-        exit 1
-      fi
-      touch "$prefix/.prepared"
+      }
+      for attempt in 1 2 3; do
+        rm -rf "$prefix"
+        env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 &
+        boot=$!
+        started=$SECONDS
+        crashed_at=""
+        stuck=""
+        until grep -q "has been updated" "$out/wineboot.log"; do
+          if ! kill -0 "$boot" 2>/dev/null && [ -z "$(prefix_processes)" ]; then
+            break
+          fi
+          if [ -z "$crashed_at" ] &&
+             grep -qE "stack smashing detected|uncaught target signal" "$out/wineboot.log"; then
+            crashed_at=$SECONDS
+          fi
+          if { [ -n "$crashed_at" ] && [ $((SECONDS - crashed_at)) -ge 180 ]; } ||
+             [ $((SECONDS - started)) -ge 1200 ]; then
+            stuck=yes
+            break
+          fi
+          sleep 1
+        done
+        if [ -n "$stuck" ] || grep -q "has been updated" "$out/wineboot.log"; then
+          end_prefix
+        fi
+        wait "$boot" || true
+        env "${wine_env[@]}" wineserver -w || true
+        if [ -z "$stuck" ] && [ -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
+          touch "$prefix/.prepared"
+          exit 0
+        fi
+        echo "build-windows.sh: Wine's set-up of $prefix did not finish (attempt $attempt):" >&2
+        tail -5 "$out/wineboot.log" >&2
+      done
+      echo "build-windows.sh: Wine could not prepare $prefix" >&2
+      exit 1
     ) &
     prefix_job=$!
   fi
