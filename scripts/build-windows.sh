@@ -94,11 +94,11 @@ build_target() {
     # starts wineboot has ended, or while it stays, and the desktop and device processes it
     # leaves may idle for many minutes. So the log is watched while any process of the prefix
     # lives: once that line is there the set-up is done and every process of the prefix is
-    # ended; otherwise the set-up has ended when they all have. Emulated Wine sometimes
-    # crashes in the set-up ("stack smashing detected", a segmentation fault under qemu) and
-    # leaves its processes idling for good: an attempt that crashed and went quiet for three
-    # minutes, or that ran for twenty, is ended and made again from scratch, three times at
-    # most. It worked when Windows' system folder is there.
+    # ended; otherwise the set-up has ended when they all have. Emulated Wine's set-up sometimes
+    # smashes its stack and leaves its processes idling for good (qemu's segmentation faults
+    # alone are common in set-ups that finish): an attempt whose log says so and then stays
+    # the same for three minutes, or that runs for twenty, is ended and made again from
+    # scratch, three times at most. It worked when Windows' system folder is there.
     (
       prefix_processes() {  # the processes whose environment names this prefix
         local environ
@@ -118,17 +118,20 @@ build_target() {
         env -u DISPLAY "${wine_env[@]}" "$loader" wineboot -i >"$out/wineboot.log" 2>&1 &
         boot=$!
         started=$SECONDS
-        crashed_at=""
+        quiet_since=$SECONDS
+        logged=0
         stuck=""
         until grep -q "has been updated" "$out/wineboot.log"; do
           if ! kill -0 "$boot" 2>/dev/null && [ -z "$(prefix_processes)" ]; then
             break
           fi
-          if [ -z "$crashed_at" ] &&
-             grep -qE "stack smashing detected|uncaught target signal" "$out/wineboot.log"; then
-            crashed_at=$SECONDS
+          size=$(stat -c %s "$out/wineboot.log" 2>/dev/null || echo 0)
+          if [ "$size" != "$logged" ]; then
+            logged=$size
+            quiet_since=$SECONDS
           fi
-          if { [ -n "$crashed_at" ] && [ $((SECONDS - crashed_at)) -ge 180 ]; } ||
+          if { grep -q "stack smashing detected" "$out/wineboot.log" &&
+               [ $((SECONDS - quiet_since)) -ge 180 ]; } ||
              [ $((SECONDS - started)) -ge 1200 ]; then
             stuck=yes
             break
