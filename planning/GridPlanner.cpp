@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "planning/FloorBox.h"
@@ -41,6 +42,19 @@ IndexRange columnsNear(const GridGeometry& grid, OrientedBox& wall, double reach
     return cellsCovering(grid, centre.x - half.x - pad, centre.x + half.x + pad);
 }
 
+// The part of `range` within [first, last].
+IndexRange clipped(IndexRange range, int32_t first, int32_t last) {
+    return {std::max(range.first, first), std::min(range.last, last)};
+}
+
+bool sameVector(const fk_Vector& a, const fk_Vector& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+CellRect wholeGrid(const GridGeometry& grid) {
+    return {0, grid.cellsPerSide - 1, 0, grid.cellsPerSide - 1};
+}
+
 }  // namespace
 
 void GridPlanner::clearField(int32_t n, int32_t unreached) {
@@ -53,14 +67,14 @@ void GridPlanner::clearField(int32_t n, int32_t unreached) {
     }
 }
 
-void GridPlanner::markWall(const GridGeometry& grid, OrientedBox& wall) {
-    const IndexRange is = columnsNear(grid, wall, 0.0);
+void GridPlanner::markWall(const GridGeometry& grid, OrientedBox& wall, const CellRect& clip) {
+    const IndexRange is = clipped(columnsNear(grid, wall, 0.0), clip.iFirst, clip.iLast);
     for (int32_t i = is.first; i <= is.last; ++i) {
         // Of the column, the cells near where the wall crosses it: a turned wall's bounding
         // box holds far more. Within the kit's zero test of 1e-6 a centre still counts.
         double low, high;
         if (!wall.spanAlongZ(grid.cellCenter(i, 0).x, 0.0, 1e-6, &low, &high)) continue;
-        const IndexRange js = cellsCovering(grid, low, high);
+        const IndexRange js = clipped(cellsCovering(grid, low, high), clip.jFirst, clip.jLast);
         int32_t* column = &field_[size_t(i + 1) * stride_ + 1];
         for (int32_t j = js.first; j <= js.last; ++j) {
             // The collider's own test on the same centre as the demo's marking: the same cells.
@@ -72,14 +86,14 @@ void GridPlanner::markWall(const GridGeometry& grid, OrientedBox& wall) {
 }
 
 void GridPlanner::markBand(const GridGeometry& grid, OrientedBox& wall, double clearance,
-                           const fk_Vector& start, const fk_Vector& goal) {
-    const IndexRange is = columnsNear(grid, wall, clearance);
+                           const fk_Vector& start, const fk_Vector& goal, const CellRect& clip) {
+    const IndexRange is = clipped(columnsNear(grid, wall, clearance), clip.iFirst, clip.iLast);
     const double clearance2 = clearance * clearance;
     for (int32_t i = is.first; i <= is.last; ++i) {
         // The box grown by the clearance along its axes holds every point that near it.
         double low, high;
         if (!wall.spanAlongZ(grid.cellCenter(i, 0).x, 0.0, clearance, &low, &high)) continue;
-        const IndexRange js = cellsCovering(grid, low, high);
+        const IndexRange js = clipped(cellsCovering(grid, low, high), clip.jFirst, clip.jLast);
         int32_t* column = &field_[size_t(i + 1) * stride_ + 1];
         for (int32_t j = js.first; j <= js.last; ++j) {
             if (column[j] != unreached_) continue;  // a wall's own, or already in the band
@@ -107,6 +121,7 @@ std::optional<CellIndex> GridPlanner::markGoal(const GridGeometry& grid, const f
             if (cell != kBlocked && !(p == start) && p == goal) {
                 cell = 0;
                 goalCell = CellIndex{i, j};
+                ++last_.goalCells;
             }
         }
     }
@@ -143,24 +158,7 @@ void GridPlanner::propagate(int32_t seed, int32_t neighbours) {
     }
 }
 
-void GridPlanner::copyOut(GridView grid) const {
-    const int32_t n = grid.size();
-    GridCell* out = grid.cells();
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t* column = &field_[size_t(i + 1) * stride_ + 1];
-        for (int32_t j = 0; j < n; ++j, ++out) {
-            const bool band = column[j] == kBand;
-            const bool blocked = band || column[j] == kBlocked;
-            out->blocked = blocked;
-            out->inClearance = band;
-            out->distance = blocked ? -1 : column[j];
-            out->cost = 1;
-            out->zoneCost = 0;
-        }
-    }
-}
-
-void GridPlanner::markZone(const GridGeometry& grid, const LayoutZone& zone) {
+void GridPlanner::markZone(const GridGeometry& grid, const LayoutZone& zone, const CellRect& clip) {
     const FloorBox box(zone);
     double left = box.corners()[0].x, right = left;
     for (const FloorPoint& corner : box.corners()) {
@@ -168,13 +166,14 @@ void GridPlanner::markZone(const GridGeometry& grid, const LayoutZone& zone) {
         right = std::max(right, corner.x);
     }
     const double pad = boundsPad(zone.centre.x, right - left);
-    const IndexRange is = cellsCovering(grid, left - pad, right + pad);
+    const IndexRange is =
+        clipped(cellsCovering(grid, left - pad, right + pad), clip.iFirst, clip.iLast);
     const uint8_t cost = uint8_t(zone.cost);
     for (int32_t i = is.first; i <= is.last; ++i) {
         const double x = grid.cellCenter(i, 0).x;
         double low, high;
         if (!box.spanAlongZ(x, &low, &high)) continue;
-        const IndexRange js = cellsCovering(grid, low, high);
+        const IndexRange js = clipped(cellsCovering(grid, low, high), clip.jFirst, clip.jLast);
         const size_t column = size_t(i + 1) * stride_ + 1;
         for (int32_t j = js.first; j <= js.last; ++j) {
             if (!box.holds(x, grid.cellCenter(i, j).z)) continue;
@@ -184,12 +183,13 @@ void GridPlanner::markZone(const GridGeometry& grid, const LayoutZone& zone) {
     }
 }
 
-void GridPlanner::markNearness(const GridGeometry& grid, OrientedBox& wall, double reach) {
-    const IndexRange is = columnsNear(grid, wall, reach);
+void GridPlanner::markNearness(const GridGeometry& grid, OrientedBox& wall, double reach,
+                               const CellRect& clip) {
+    const IndexRange is = clipped(columnsNear(grid, wall, reach), clip.iFirst, clip.iLast);
     for (int32_t i = is.first; i <= is.last; ++i) {
         double low, high;
         if (!wall.spanAlongZ(grid.cellCenter(i, 0).x, 0.0, reach, &low, &high)) continue;
-        const IndexRange js = cellsCovering(grid, low, high);
+        const IndexRange js = clipped(cellsCovering(grid, low, high), clip.jFirst, clip.jLast);
         const size_t column = size_t(i + 1) * stride_ + 1;
         for (int32_t j = js.first; j <= js.last; ++j) {
             if (field_[column + j] < 0) continue;  // blocked: free cells hold 0 or unreached_
@@ -199,17 +199,21 @@ void GridPlanner::markNearness(const GridGeometry& grid, OrientedBox& wall, doub
     }
 }
 
-void GridPlanner::addInflation(const PlanningOptions& options) {
+void GridPlanner::addInflation(const PlanningOptions& options, const CellRect& clip) {
     // extra = round(inflationCost · e^(−3·d / inflation)) for 0 ≤ d ≤ inflation, d the
     // distance past the clearance's edge (docs/layout-format.md).
     const double falloff = 3.0 / options.inflation;
-    for (size_t k = 0; k < nearest2_.size(); ++k) {
-        if (!(nearest2_[k] < std::numeric_limits<float>::infinity())) continue;
-        const double d = std::max(0.0, std::sqrt(double(nearest2_[k])) - options.clearance);
-        if (d > options.inflation) continue;
-        const int32_t extra =
-            int32_t(std::floor(options.inflationCost * std::exp(-falloff * d) + 0.5));
-        cost_[k] = uint8_t(std::min(255, std::max<int32_t>(zoneCost_[k], 1) + extra));
+    for (int32_t i = clip.iFirst; i <= clip.iLast; ++i) {
+        const size_t column = size_t(i + 1) * stride_ + 1;
+        for (int32_t j = clip.jFirst; j <= clip.jLast; ++j) {
+            const size_t k = column + j;
+            if (!(nearest2_[k] < std::numeric_limits<float>::infinity())) continue;
+            const double d = std::max(0.0, std::sqrt(double(nearest2_[k])) - options.clearance);
+            if (d > options.inflation) continue;
+            const int32_t extra =
+                int32_t(std::floor(options.inflationCost * std::exp(-falloff * d) + 0.5));
+            cost_[k] = uint8_t(std::min(255, std::max<int32_t>(zoneCost_[k], 1) + extra));
+        }
     }
 }
 
@@ -229,6 +233,10 @@ void GridPlanner::propagateCosts(int32_t seed, int32_t neighbours) {
     int32_t key, c;
     while (buckets_.pop(&key, &c)) {
         if (field[c] != key) continue;  // queued again since with a lower value
+        if (key > kLargestValue - kDiagonalStep * 255) {
+            saturated_ = true;  // its steps would count past what a cell holds
+            continue;
+        }
         // The field runs from the goal outward: a step from a neighbour into c, toward the
         // goal, enters c and costs c's cost.
         const int32_t edge = key + kEdgeStep * cost[c];
@@ -246,21 +254,23 @@ void GridPlanner::propagateCosts(int32_t seed, int32_t neighbours) {
     }
 }
 
-void GridPlanner::copyOutCosts(GridView grid) const {
+void GridPlanner::copyCell(int32_t k, GridCell& out) const {
+    const int32_t v = field_[size_t(k)];
+    const bool band = v == kBand;
+    const bool blocked = band || v == kBlocked;
+    out.blocked = blocked;
+    out.inClearance = band;
+    out.distance = blocked || v == unreached_ ? -1 : v;
+    out.cost = last_.costs ? cost_[size_t(k)] : 1;
+    out.zoneCost = last_.costs ? zoneCost_[size_t(k)] : 0;
+}
+
+void GridPlanner::copyOut(GridView grid) const {
     const int32_t n = grid.size();
     GridCell* out = grid.cells();
     for (int32_t i = 0; i < n; ++i) {
-        const size_t column = size_t(i + 1) * stride_ + 1;
-        for (int32_t j = 0; j < n; ++j, ++out) {
-            const int32_t v = field_[column + j];
-            const bool band = v == kBand;
-            const bool blocked = band || v == kBlocked;
-            out->blocked = blocked;
-            out->inClearance = band;
-            out->distance = blocked || v == unreached_ ? -1 : v;
-            out->cost = cost_[column + j];
-            out->zoneCost = zoneCost_[column + j];
-        }
+        const int32_t column = (i + 1) * stride_ + 1;
+        for (int32_t j = 0; j < n; ++j, ++out) copyCell(column + j, *out);
     }
 }
 
@@ -269,23 +279,27 @@ std::optional<CellIndex> GridPlanner::plan(GridView grid, ColliderSpan walls,
                                            const PlanningOptions& options,
                                            const std::vector<LayoutZone>& zones) {
     const GridGeometry& geometry = grid.geometry();
+    const CellRect all = wholeGrid(geometry);
     const bool costs = plansCosts(options, zones.size());
-    clearField(geometry.cellsPerSide, costs ? std::numeric_limits<int32_t>::max() : -1);
-    for (OrientedBox& wall : walls) markWall(geometry, wall);
+    last_ = Inputs{geometry, options, start, goal, costs, -1, 0};
+    planned_ = true, repaired_ = false, saturated_ = false;
+    lastChange_ = all;
+    clearField(geometry.cellsPerSide, costs ? kUnreachedCost : -1);
+    for (OrientedBox& wall : walls) markWall(geometry, wall, all);
     // After every wall's own cells: a cell inside one wall and near another is the wall's.
     if (options.clearance > 0.0) {
-        for (OrientedBox& wall : walls) markBand(geometry, wall, options.clearance, start, goal);
+        for (OrientedBox& wall : walls) {
+            markBand(geometry, wall, options.clearance, start, goal, all);
+        }
     }
     const std::optional<CellIndex> goalCell = markGoal(geometry, start, goal);
+    if (goalCell) last_.seed = (goalCell->i + 1) * stride_ + goalCell->j + 1;
     if (costs) {
         planCosts(geometry, walls, goalCell, options, zones);
-        copyOutCosts(grid);
-        return goalCell;
-    }
-    if (goalCell) {
+    } else if (goalCell) {
         // Each free cell enters the queue at most once.
         queue_.resize(size_t(geometry.cellCount()));
-        propagate((goalCell->i + 1) * stride_ + goalCell->j + 1, options.neighbours);
+        propagate(last_.seed, options.neighbours);
     }
     copyOut(grid);
     return goalCell;
@@ -295,17 +309,266 @@ void GridPlanner::planCosts(const GridGeometry& geometry, ColliderSpan walls,
                             std::optional<CellIndex> goalCell, const PlanningOptions& options,
                             const std::vector<LayoutZone>& zones) {
     const size_t cells = field_.size();
+    const CellRect all = wholeGrid(geometry);
     cost_.assign(cells, 1);
     zoneCost_.assign(cells, 0);
-    for (const LayoutZone& zone : zones) markZone(geometry, zone);
+    for (const LayoutZone& zone : zones) markZone(geometry, zone, all);
     if (options.inflation > 0.0) {
         nearest2_.assign(cells, std::numeric_limits<float>::infinity());
         for (OrientedBox& wall : walls) {
-            markNearness(geometry, wall, options.clearance + options.inflation);
+            markNearness(geometry, wall, options.clearance + options.inflation, all);
         }
-        addInflation(options);
+        addInflation(options, all);
     }
     if (goalCell) {
         propagateCosts((goalCell->i + 1) * stride_ + goalCell->j + 1, options.neighbours);
     }
+}
+
+std::optional<CellIndex> GridPlanner::replan(GridView grid, ColliderSpan walls,
+                                             const fk_Vector& start, const fk_Vector& goal,
+                                             const PlanningOptions& options,
+                                             const std::vector<LayoutZone>& zones,
+                                             const std::vector<FloorRect>& changed) {
+    const GridGeometry& geometry = grid.geometry();
+    const bool same = planned_ && last_.geometry.cellsPerSide == geometry.cellsPerSide &&
+                      last_.geometry.cellSize == geometry.cellSize && last_.options == options &&
+                      sameVector(last_.start, start) && sameVector(last_.goal, goal) &&
+                      last_.costs == plansCosts(options, zones.size());
+    // Several goal cells (cells far smaller than the kit's 1e-6) or none: plan anew.
+    if (!same || last_.goalCells != 1) return plan(grid, walls, start, goal, options, zones);
+    const double reach = options.clearance + (last_.costs ? options.inflation : 0.0);
+    const std::vector<CellRect> rects = rectsAround(geometry, changed, reach);
+    int64_t area = 0;
+    for (const CellRect& r : rects) area += r.count();
+    // Marking a cell again costs about what planning it does; past a quarter of the grid a
+    // full plan is as quick.
+    const int64_t cells = geometry.cellCount();
+    if (area > cells / 4) return plan(grid, walls, start, goal, options, zones);
+    changed_.clear(), cleared_.clear(), written_.clear();
+    saturated_ = false;
+    for (const CellRect& r : rects) {
+        if (!remark(geometry, walls, options, zones, r)) {
+            return plan(grid, walls, start, goal, options, zones);
+        }
+    }
+    // The repair's heap costs several times a full plan's queue per cell.
+    if (!repairField(options.neighbours, cells / 16)) {
+        return plan(grid, walls, start, goal, options, zones);
+    }
+    repaired_ = true;
+    const int32_t n = geometry.cellsPerSide;
+    CellRect touched;
+    for (const CellRect& r : rects) {
+        touched = touched.joined(r);
+        for (int32_t i = r.iFirst; i <= r.iLast; ++i) {
+            for (int32_t j = r.jFirst; j <= r.jLast; ++j) {
+                copyCell((i + 1) * stride_ + j + 1, grid.at(i, j));
+            }
+        }
+    }
+    for (const int32_t k : written_) {
+        const int32_t i = k / stride_ - 1, j = k % stride_ - 1;
+        if (i < 0 || i >= n || j < 0 || j >= n) continue;
+        copyCell(k, grid.at(i, j));
+        touched = touched.joined({i, i, j, j});
+    }
+    lastChange_ = touched;
+    const int32_t seed = last_.seed;
+    return CellIndex{seed / stride_ - 1, seed % stride_ - 1};
+}
+
+std::vector<CellRect> GridPlanner::rectsAround(const GridGeometry& geometry,
+                                               const std::vector<FloorRect>& changed,
+                                               double reach) const {
+    std::vector<CellRect> rects;
+    const int32_t n = geometry.cellsPerSide;
+    for (const FloorRect& f : changed) {
+        // Every cell whose centre lies within the reach of the box, widened as the marking
+        // widens a wall's bounds.
+        const double padX = reach + boundsPad(f.left, f.right - f.left + reach);
+        const double padZ = reach + boundsPad(f.near, f.far - f.near + reach);
+        const IndexRange is = cellsCovering(geometry, f.left - padX, f.right + padX);
+        const IndexRange js = cellsCovering(geometry, f.near - padZ, f.far + padZ);
+        CellRect rect{std::max(is.first, 0), std::min(is.last, n - 1), std::max(js.first, 0),
+                      std::min(js.last, n - 1)};
+        if (rect.empty()) continue;
+        // Overlapping rects are joined, so that no cell is marked twice.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t k = 0; k < rects.size(); ++k) {
+                if (!rects[k].overlaps(rect)) continue;
+                rect = rect.joined(rects[k]);
+                rects.erase(rects.begin() + std::ptrdiff_t(k));
+                merged = true;
+                break;
+            }
+        }
+        rects.push_back(rect);
+    }
+    return rects;
+}
+
+bool GridPlanner::remark(const GridGeometry& geometry, ColliderSpan walls,
+                         const PlanningOptions& options, const std::vector<LayoutZone>& zones,
+                         const CellRect& rect) {
+    const bool costs = last_.costs, inflation = costs && options.inflation > 0.0;
+    // The rect's cells as they were, then cleared as a new plan clears them.
+    oldField_.clear(), oldCost_.clear();
+    for (int32_t i = rect.iFirst; i <= rect.iLast; ++i) {
+        const size_t column = size_t(i + 1) * stride_ + 1;
+        for (int32_t j = rect.jFirst; j <= rect.jLast; ++j) {
+            const size_t k = column + j;
+            oldField_.push_back(field_[k]);
+            field_[k] = unreached_;
+            if (!costs) continue;
+            oldCost_.push_back(cost_[k]);
+            cost_[k] = 1, zoneCost_[k] = 0;
+            if (inflation) nearest2_[k] = std::numeric_limits<float>::infinity();
+        }
+    }
+    for (OrientedBox& wall : walls) markWall(geometry, wall, rect);
+    if (options.clearance > 0.0) {
+        for (OrientedBox& wall : walls) {
+            markBand(geometry, wall, options.clearance, last_.start, last_.goal, rect);
+        }
+    }
+    const int32_t seed = last_.seed;
+    if (rect.holds(seed / stride_ - 1, seed % stride_ - 1)) {
+        if (field_[size_t(seed)] != unreached_) return false;  // a wall covers the goal
+        field_[size_t(seed)] = 0;
+    }
+    if (costs) {
+        for (const LayoutZone& zone : zones) markZone(geometry, zone, rect);
+        if (inflation) {
+            for (OrientedBox& wall : walls) {
+                markNearness(geometry, wall, options.clearance + options.inflation, rect);
+            }
+            addInflation(options, rect);
+        }
+    }
+    // A free cell whose mark and cost stayed keeps its value; the others are to be found again.
+    size_t r = 0;
+    for (int32_t i = rect.iFirst; i <= rect.iLast; ++i) {
+        const int32_t column = (i + 1) * stride_ + 1;
+        for (int32_t j = rect.jFirst; j <= rect.jLast; ++j, ++r) {
+            const int32_t k = column + j;
+            const int32_t before = oldField_[r], now = field_[size_t(k)];
+            const bool wasFree = before >= -1, isFree = now >= -1;
+            const bool same = wasFree == isFree && (wasFree || before == now) &&
+                              (!costs || oldCost_[r] == cost_[size_t(k)]);
+            if (same) {
+                if (isFree) field_[size_t(k)] = before;
+            } else {
+                changed_.push_back(k);
+            }
+        }
+    }
+    return true;
+}
+
+bool GridPlanner::repairField(int32_t neighbours, int64_t budget) {
+    int32_t* const field = field_.data();
+    const uint8_t* const cost = last_.costs ? cost_.data() : nullptr;
+    const int32_t stride = stride_, seed = last_.seed, unreached = unreached_;
+    // Free cells hold a value or unreached_ (-1 for step counts): blocked and band cells less.
+    const auto isFree = [&](int32_t k) { return field[k] >= -1; };
+    const auto isReached = [&](int32_t k) { return field[k] >= 0 && field[k] != unreached; };
+    // What a step out of u, away from the goal, adds: one, or u's cost times the step.
+    const auto edgeStep = [&](int32_t u) { return cost ? kEdgeStep * int64_t(cost[u]) : 1; };
+    const auto diagonalStep = [&](int32_t u) {
+        return cost ? kDiagonalStep * int64_t(cost[u]) : 1;
+    };
+    const int32_t edges[4] = {-stride, stride, -1, 1};
+    // Calls visit(next, step) for every step out of c that the plan allows: the four edges,
+    // and with eight neighbours the diagonals whose two edge cells beside them are free.
+    const auto forSteps = [&](int32_t c, auto&& visit) {
+        for (const int32_t e : edges) visit(c + e, false);
+        if (neighbours != 8) return;
+        for (const int32_t di : {-stride, stride}) {
+            if (!isFree(c + di)) continue;
+            for (const int32_t dj : {-1, 1}) {
+                if (isFree(c + dj)) visit(c + di + dj, true);
+            }
+        }
+    };
+    // Every cell whose value a change at c may bear on, its steps' cells whatever is free.
+    const auto forAround = [&](int32_t c, auto&& visit) {
+        for (const int32_t e : edges) visit(c + e);
+        if (neighbours != 8) return;
+        for (const int32_t di : {-stride, stride}) {
+            for (const int32_t dj : {-1, 1}) visit(c + di + dj);
+        }
+    };
+    const auto greater = std::greater<std::pair<int32_t, int32_t>>();
+    const auto push = [&](int32_t value, int32_t k) {
+        heap_.emplace_back(value, k);
+        std::push_heap(heap_.begin(), heap_.end(), greater);
+    };
+    const auto pop = [&]() {
+        std::pop_heap(heap_.begin(), heap_.end(), greater);
+        const std::pair<int32_t, int32_t> top = heap_.back();
+        heap_.pop_back();
+        return top;
+    };
+    heap_.clear();
+    int64_t work = 0;
+
+    // 1. The values that grow: a cell keeps its value only while a neighbour still leads to
+    // the goal with it. Taken in the order of the values, so that whether a cell's neighbours
+    // lead on is settled before it is asked.
+    for (const int32_t c : changed_) {
+        if (c != seed && isFree(c)) field[c] = unreached;
+        forAround(c, [&](int32_t k) {
+            if (isReached(k)) push(field[k], k);
+        });
+    }
+    while (!heap_.empty()) {
+        const auto [value, c] = pop();
+        if (field[c] != value || c == seed) continue;
+        if (++work > budget) return false;
+        bool led = false;
+        forSteps(c, [&](int32_t u, bool diagonal) {
+            if (!led && isReached(u)) {
+                led = field[u] + (diagonal ? diagonalStep(u) : edgeStep(u)) == value;
+            }
+        });
+        if (led) continue;
+        field[c] = unreached;
+        cleared_.push_back(c);
+        written_.push_back(c);
+        forAround(c, [&](int32_t k) {
+            if (isReached(k) && field[k] > value) push(field[k], k);
+        });
+    }
+
+    // 2. The values that shrink or were cleared: the search again from every cell that still
+    // has a value next to one that changed or was cleared.
+    for (const std::vector<int32_t>* list : {&changed_, &cleared_}) {
+        for (const int32_t c : *list) {
+            if (isReached(c)) push(field[c], c);
+            forAround(c, [&](int32_t k) {
+                if (isReached(k)) push(field[k], k);
+            });
+        }
+    }
+    while (!heap_.empty()) {
+        const auto [value, c] = pop();
+        if (field[c] != value) continue;
+        if (++work > budget) return false;
+        if (value > kLargestValue - kDiagonalStep * 255) {
+            saturated_ = true;  // as the full plan: its steps would count past a cell's room
+            continue;
+        }
+        forSteps(c, [&](int32_t next, bool diagonal) {
+            if (!isFree(next)) return;
+            const int64_t reached = value + (diagonal ? diagonalStep(c) : edgeStep(c));
+            if (field[next] == unreached || reached < field[next]) {
+                field[next] = int32_t(reached);
+                written_.push_back(next);
+                push(int32_t(reached), next);
+            }
+        });
+    }
+    return true;
 }
