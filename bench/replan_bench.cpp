@@ -20,7 +20,18 @@
 //
 //   cells=N walls=M zones=Z neighbours=K inflation=I field=cost heap_ms=A planner_ms=B
 //
-// Usage: replan_bench [--repeats R] [--weighted-only] [--case N,M,Z,K,I]    (default 15)
+// Then the repairs after an edit: on 1024² with 256 walls and 4096² with 1024 walls, with and
+// without the clearance (and at 1024² a least-cost field with 16 zones and an inflation of 4
+// cells), one wall after another is moved along x by one cell or by ten and back, and the
+// planner's replan repairs the plan each time; the full plan of the same layout is timed
+// beside it, and each repaired plan must equal it. One line a case:
+//
+//   cells=N walls=M clearance=C field=steps|cost moved=D repair_ms=A full_ms=B repaired=R
+//
+// A and B are medians; R counts the replans that repaired rather than planned anew.
+//
+// Usage: replan_bench [--repeats R] [--weighted-only] [--repair-only] [--case N,M,Z,K,I]
+//        (default 15)
 //
 // --case runs that one weighted case alone (and no step-count case), e.g. for a profiler.
 
@@ -35,6 +46,7 @@
 #include "kit/fk_Material.h"
 #include "planning/DistanceMap.h"
 #include "planning/GridPlanner.h"
+#include "planning/LayoutChange.h"
 #include "planning/SizedGrid.h"
 #include "tests/HeapDijkstra.h"
 #include "world/World.h"
@@ -131,11 +143,79 @@ bool weightedCase(int repeats, GridPlanner& planner, int32_t cells, int walls, i
     return true;
 }
 
+bool sameCosts(ConstGridView a, ConstGridView b) {
+    for (int32_t k = 0; k < a.geometry().cellCount(); ++k) {
+        if (a.cells()[k].cost != b.cells()[k].cost) return false;
+    }
+    return sameGrid(a, b);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// One repair case: its line, or false when a repaired plan differs from the full plan.
+bool repairCase(int repeats, int32_t cells, int walls, bool clearance, bool weighted,
+                double moved) {
+    Layout layout = randomLayout(cells, walls, unsigned(cells * 1000 + walls));
+    if (clearance) layout.planning.clearByBallRadius();
+    if (weighted) {
+        addZones(layout, 16, unsigned(cells + 16));
+        layout.planning.neighbours = 8;
+        layout.planning.inflation = 4.0;
+    }
+    fk_Scene scene;
+    World world(layout);
+    world.build(scene);
+    const GridGeometry geometry = world.geometry();
+    const fk_Vector start = geometry.centreOfCellAt(world.startBall.getPosition());
+    const fk_Vector goal = geometry.centreOfCellAt(world.goalBall.getPosition());
+    GridPlanner repairing, whole;
+    SizedGrid repaired(geometry), full(geometry);
+    whole.plan(full.view(), world.wallColliders(), start, goal, layout.planning, layout.zones);
+    repairing.plan(repaired.view(), world.wallColliders(), start, goal, layout.planning,
+                   layout.zones);
+    const double fullMs = medianMilliseconds(std::max(3, repeats / 3), [&] {
+        whole.plan(full.view(), world.wallColliders(), start, goal, layout.planning, layout.zones);
+    });
+    std::vector<double> repairMs;
+    int repairs = 0;
+    for (int r = 0; r < repeats; ++r) {
+        // Walls spread over the list, each moved and moved back.
+        Layout movedLayout = layout;
+        LayoutWall& w = movedLayout.walls[size_t(r * 37 % walls)];
+        w.centre.x += moved * layout.cellSize;
+        fk_Scene movedScene;
+        World movedWorld(movedLayout);
+        movedWorld.build(movedScene);
+        for (const bool back : {false, true}) {
+            const Layout& from = back ? movedLayout : layout;
+            const Layout& to = back ? layout : movedLayout;
+            World& toWorld = back ? world : movedWorld;
+            const LayoutChange change = changeBetween(from, to);
+            repairMs.push_back(millisecondsOf([&] {
+                repairing.replan(repaired.view(), toWorld.wallColliders(), start, goal, to.planning,
+                                 to.zones, change.areas);
+            }));
+            repairs += repairing.repaired();
+        }
+        if (!sameCosts(repaired.view(), full.view())) return false;
+    }
+    std::printf(
+        "cells=%d walls=%d clearance=%d field=%s moved=%g repair_ms=%.3f full_ms=%.3f "
+        "repaired=%d\n",
+        cells, walls, int(clearance), weighted ? "cost" : "steps", moved, median(repairMs), fullMs,
+        repairs);
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int repeats = 15;
-    bool weightedOnly = false;
+    bool weightedOnly = false, repairOnly = false;
     int onlyCells = 0, onlyWalls = 0, onlyZones = 0, onlyNeighbours = 0;
     double onlyInflation = 0.0;
     for (int k = 1; k < argc; ++k) {
@@ -143,21 +223,23 @@ int main(int argc, char** argv) {
             repeats = std::max(1, std::atoi(argv[++k]));
         } else if (std::strcmp(argv[k], "--weighted-only") == 0) {
             weightedOnly = true;
+        } else if (std::strcmp(argv[k], "--repair-only") == 0) {
+            repairOnly = true;
         } else if (std::strcmp(argv[k], "--case") == 0 && k + 1 < argc &&
                    std::sscanf(argv[++k], "%d,%d,%d,%d,%lf", &onlyCells, &onlyWalls, &onlyZones,
                                &onlyNeighbours, &onlyInflation) == 5) {
             weightedOnly = true;
         } else {
             std::fprintf(stderr,
-                         "usage: replan_bench [--repeats R] [--weighted-only] [--case "
-                         "N,M,Z,K,I]\n");
+                         "usage: replan_bench [--repeats R] [--weighted-only] [--repair-only] "
+                         "[--case N,M,Z,K,I]\n");
             return 2;
         }
     }
     fk_InitMaterial();
     GridPlanner planner;
     for (const int32_t cells : {32, 256, 1024}) {
-        if (weightedOnly) break;
+        if (weightedOnly || repairOnly) break;
         for (const int walls : {2, 64, 256}) {
             for (const bool clearance : {false, true}) {
                 const PlanningOptions options{clearance ? World::kBallRadius : 0.0, clearance, 4};
@@ -188,6 +270,7 @@ int main(int argc, char** argv) {
         }
     }
     for (const int32_t cells : {256, 1024}) {
+        if (repairOnly) break;
         for (const int walls : {64, 256}) {
             for (const int zones : {16, 64}) {
                 for (const double inflation : {0.0, 4.0}) {
@@ -210,6 +293,25 @@ int main(int argc, char** argv) {
                         }
                     }
                 }
+            }
+        }
+    }
+    if (onlyCells != 0) return 0;
+    struct Repair {
+        int32_t cells;
+        int walls;
+        bool clearance, weighted;
+    };
+    for (const Repair& c : {Repair{1024, 256, false, false}, Repair{1024, 256, true, false},
+                            Repair{1024, 256, true, true}, Repair{4096, 1024, false, false},
+                            Repair{4096, 1024, true, false}}) {
+        for (const double moved : {1.0, 10.0}) {
+            if (!repairCase(repeats, c.cells, c.walls, c.clearance, c.weighted, moved)) {
+                std::fprintf(stderr,
+                             "replan_bench: a repaired plan differs from the full plan at %d "
+                             "cells, %d walls, clearance %d, moved %g\n",
+                             c.cells, c.walls, int(c.clearance), moved);
+                return 1;
             }
         }
     }
