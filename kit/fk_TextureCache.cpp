@@ -35,7 +35,8 @@ bool fk_TextureCache::bind(const fk_TexturePlane& plane, float* sMax, float* tMa
     if (slot->serial != plane.getSerial()) {
         const int pw = powerOfTwoAtLeast(w), ph = powerOfTwoAtLeast(h);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (pw != slot->width || ph != slot->height) {
+        const bool resized = pw != slot->width || ph != slot->height;
+        if (resized) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -44,8 +45,19 @@ bool fk_TextureCache::bind(const fk_TexturePlane& plane, float* sMax, float* tMa
             slot->width = pw;
             slot->height = ph;
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                        plane.getPixels().data());
+        // Of an image uploaded a few updates ago, only the texels changed since.
+        int x = 0, y = 0, cw = w, ch = h;
+        if (!resized && plane.changedSince(slot->serial, &x, &y, &cw, &ch)) {
+            if (cw > 0 && ch > 0) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE,
+                                plane.getPixels().data() + (size_t(y) * size_t(w) + size_t(x)) * 4);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            }
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            plane.getPixels().data());
+        }
         slot->serial = plane.getSerial();
     }
     slot->used = true;

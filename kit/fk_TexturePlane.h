@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,9 +30,30 @@ class fk_TexturePlane : public fk_Shape {
     // last uploaded.
     uint64_t getSerial() const { return serial_; }
 
+    // The image's texels, to be changed in place and then named by updated().
+    std::vector<uint8_t>& editPixels() { return rgba_; }
+    // The texels from column x and row y, w wide and h high, were changed through
+    // editPixels(): the image takes a new serial, and a drawing that uploaded it a few updates
+    // ago uploads only the texels changed since.
+    void updated(int x, int y, int w, int h);
+    // The least rectangle holding every texel changed since the image had serial `serial`
+    // (empty, w = 0, when none); false when that is not known (another image was set since, or
+    // too many updates came), so the whole image is to be uploaded.
+    bool changedSince(uint64_t serial, int* x, int* y, int* w, int* h) const;
+
   private:
     double size_[2] = {1.0, 1.0};
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgba_;
     uint64_t serial_ = 0;
+    // The last updates, oldest first: the serial each gave and its rectangle. Few, since a
+    // drawing that missed more uploads the whole image.
+    struct Update {
+        uint64_t serial;
+        int x, y, w, h;
+    };
+    static constexpr size_t kKeptUpdates = 16;
+    std::vector<Update> updates_;
+    uint64_t imageSerial_ = 0;  // the serial setImage gave
+    bool dropped_ = false;      // an update since it is no longer kept
 };

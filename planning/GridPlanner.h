@@ -58,16 +58,16 @@ class GridPlanner {
     // The step lengths of the least-cost field in fixed point: √2 taken as 7/5, so that a path
     // over every cell of a 1024² grid at cost 255 stays within a 32-bit value.
     static constexpr int32_t kEdgeStep = 5, kDiagonalStep = 7;
+    // What an unreached cell of the least-cost field holds, and the largest value a reached one
+    // may hold.
+    static constexpr int32_t kUnreachedCost = std::numeric_limits<int32_t>::max();
+    static constexpr int32_t kLargestValue = kUnreachedCost - 1;
 
   private:
     // What a cell of the field holds besides a distance: -1 unreached, this when blocked.
     static constexpr int32_t kBlocked = -2;
     // ... and this when blocked only by the clearance kept from the walls.
     static constexpr int32_t kBand = -3;
-    // What an unreached cell of the least-cost field holds, and the largest value a reached one
-    // may hold.
-    static constexpr int32_t kUnreachedCost = std::numeric_limits<int32_t>::max();
-    static constexpr int32_t kLargestValue = kUnreachedCost - 1;
 
     // What the last full plan was made for: a replan with other inputs plans anew.
     struct Inputs {

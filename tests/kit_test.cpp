@@ -11,6 +11,7 @@
 #include "kit/fk_Light.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
+#include "kit/fk_TexturePlane.h"
 
 namespace {
 
@@ -259,3 +260,37 @@ TEST(ModelTest, MaterialIsCopiedAndLineWidthNeedsAPositiveValue) {
 }
 
 }  // namespace
+
+// A drawing that uploaded a plane's image some updates ago learns which texels changed since,
+// the least rectangle holding them all, or that it must upload the whole image.
+TEST(TexturePlaneTest, AnUpdateSaysWhichTexelsChangedSinceAnEarlierSerial) {
+    fk_TexturePlane plane;
+    plane.setImage(8, 4, std::vector<uint8_t>(8 * 4 * 4, 0));
+    const uint64_t image = plane.getSerial();
+    plane.updated(1, 1, 2, 1);
+    const uint64_t first = plane.getSerial();
+    plane.updated(5, 0, 9, 2);  // clipped to the image: columns 5 to 7
+    struct Case {
+        uint64_t since;
+        bool known;
+        int x, y, w, h;
+    };
+    for (const Case& c : {Case{image, true, 1, 0, 7, 2}, Case{first, true, 5, 0, 3, 2},
+                          Case{plane.getSerial(), true, 0, 0, 0, 0}, Case{0, false, 0, 0, 0, 0}}) {
+        int x = -1, y = -1, w = -1, h = -1;
+        ASSERT_EQ(plane.changedSince(c.since, &x, &y, &w, &h), c.known) << c.since;
+        if (!c.known) continue;
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+    // Past the updates a plane keeps, or once a new image is set, only the whole will do.
+    for (int k = 0; k < 16; ++k) plane.updated(0, 0, 1, 1);
+    int x, y, w, h;
+    EXPECT_FALSE(plane.changedSince(image, &x, &y, &w, &h));
+    EXPECT_TRUE(plane.changedSince(plane.getSerial() - 3, &x, &y, &w, &h));
+    const uint64_t last = plane.getSerial();
+    plane.setImage(8, 4, std::vector<uint8_t>(8 * 4 * 4, 0));
+    EXPECT_FALSE(plane.changedSince(last, &x, &y, &w, &h));
+}

@@ -52,16 +52,7 @@ void World::build(fk_Scene& scene) {
         colliders[k].setSize(w.lengthX, kWallHeight, w.lengthZ);
         colliders[k].attach(&walls[k]);
     }
-    // The colliders read their wall's placement at every query, so they follow these moves.
-    // A wall turns about the vertical through the origin, then moves to its centre; in
-    // quarter turns, so that 90 degrees is fk_HalfPi exactly.
-    for (size_t k = 0; k < walls.size(); ++k) {
-        const LayoutWall& w = layout_.walls[k];
-        if (w.turnDegrees != 0.0) {
-            walls[k].glRotateWithVec(0.0, 0.0, 0.0, fk_Y, w.turnDegrees / 90.0 * fk_HalfPi);
-        }
-        walls[k].glTranslate(w.centre.x, 0.0, w.centre.z);
-    }
+    for (size_t k = 0; k < walls.size(); ++k) placeWall(k);
 
     startBall.setShape(&ballShape);
     startBall.setMaterial(fk_Materials::DarkGreen);
@@ -74,6 +65,18 @@ void World::build(fk_Scene& scene) {
     goalBall.setSmoothMode(true);
     goalBall.glMoveTo(layout_.goal.x, 0.0, layout_.goal.z);
     scene.entryModel(&goalBall);
+}
+
+void World::placeWall(size_t k) {
+    // The colliders read their wall's placement at every query, so they follow these moves.
+    // A wall turns about the vertical through the origin, then moves to its centre; in
+    // quarter turns, so that 90 degrees is fk_HalfPi exactly.
+    const LayoutWall& w = layout_.walls[k];
+    static_cast<fk_MatrixAdmin&>(walls[k]) = fk_MatrixAdmin();
+    if (w.turnDegrees != 0.0) {
+        walls[k].glRotateWithVec(0.0, 0.0, 0.0, fk_Y, w.turnDegrees / 90.0 * fk_HalfPi);
+    }
+    walls[k].glTranslate(w.centre.x, 0.0, w.centre.z);
 }
 
 std::optional<CellIndex> planDistances(GridView grid, World& world) {

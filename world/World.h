@@ -37,6 +37,10 @@ class World {
     // into the scene. The predefined materials must be initialised.
     void build(fk_Scene& scene);
 
+    // Places wall k again where the layout now has it, after its centre or turn changed (its
+    // size must not): its collider follows.
+    void placeWall(size_t k);
+
     const Layout& layout() const { return layout_; }
     GridGeometry geometry() const { return {layout_.cells, layout_.cellSize}; }
     ColliderSpan wallColliders() { return {colliders.begin(), colliders.size()}; }

@@ -122,11 +122,29 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest) {
     return rgb;
 }
 
+FieldExtent fieldExtent(ConstGridView grid, const std::vector<int32_t>* rank) {
+    FieldExtent extent{farthestDistance(grid), 0};
+    const size_t count = size_t(grid.size()) * size_t(grid.size());
+    if (rank != nullptr && rank->size() == count) {
+        for (const int32_t r : *rank) extent.lastRank = std::max(extent.lastRank, r);
+    }
+    return extent;
+}
+
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, int32_t reached,
                                 const std::vector<int32_t>* rank, int32_t taken) {
     const int32_t n = grid.size();
+    std::vector<uint8_t> rgba(size_t(n) * size_t(n) * 4, 0);
+    paintField(grid, layers, fieldExtent(grid, rank), {0, n - 1, 0, n - 1}, rgba.data(), reached,
+               rank, taken);
+    return rgba;
+}
+
+void paintField(ConstGridView grid, const FieldLayers& layers, const FieldExtent& extent,
+                const CellRect& cells, uint8_t* rgba, int32_t reached,
+                const std::vector<int32_t>* rank, int32_t taken) {
+    const int32_t n = grid.size();
     const size_t count = size_t(n) * size_t(n);
-    std::vector<uint8_t> rgba(count * 4, 0);
     // Each texel is one of the shown layers' palette colours, made once: a 1024² field is a
     // few milliseconds.
     struct PaintedLayer {
@@ -143,25 +161,25 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
             put(painted.back().palette[k].data(), row.colour(k), 255);
     }
     const uint8_t none[4] = {};
-    const int32_t farthest = farthestDistance(grid);
+    const int32_t farthest = extent.farthest;
     CellScale scale{farthest > 0 ? double(kLevels - 1) / farthest : 0.0, reached};
     scale.taken = taken;
     if (rank != nullptr && rank->size() == count) {
-        int32_t last = 0;
-        for (const int32_t r : *rank) last = std::max(last, r);
+        const int32_t last = extent.lastRank;
         scale.first = grid.cells();
         scale.rank = rank->data();
         scale.rankToLevel = last > 0 ? double(kLevels - 1) / last : 0.0;
     }
-    const GridCell* cells = grid.cells();
+    const GridCell* gridCells = grid.cells();
+    const int32_t iEnd = std::min(n, cells.iLast + 1), jEnd = std::min(n, cells.jLast + 1);
     // Cell (i, j) is at i·n + j, texel (i, j) at j·n + i: the image is the grid transposed,
     // taken in tiles so that both sides stay in the cache.
     constexpr int32_t kTile = 32;
-    for (int32_t i0 = 0; i0 < n; i0 += kTile) {
-        for (int32_t j0 = 0; j0 < n; j0 += kTile) {
-            for (int32_t i = i0; i < std::min(n, i0 + kTile); ++i) {
-                const GridCell* column = cells + size_t(i) * size_t(n);
-                for (int32_t j = j0; j < std::min(n, j0 + kTile); ++j) {
+    for (int32_t i0 = std::max(0, cells.iFirst); i0 < iEnd; i0 += kTile) {
+        for (int32_t j0 = std::max(0, cells.jFirst); j0 < jEnd; j0 += kTile) {
+            for (int32_t i = i0; i < std::min(iEnd, i0 + kTile); ++i) {
+                const GridCell* column = gridCells + size_t(i) * size_t(n);
+                for (int32_t j = j0; j < std::min(jEnd, j0 + kTile); ++j) {
                     const GridCell& c = column[j];
                     // From the top down to the first opaque layer that claims the cell, then
                     // the translucent ones above it mixed in from the bottom up.
@@ -194,10 +212,9 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, i
                         mixed[3] = 255;
                         colour = mixed;
                     }
-                    std::memcpy(&rgba[(size_t(j) * size_t(n) + size_t(i)) * 4], colour, 4);
+                    std::memcpy(rgba + (size_t(j) * size_t(n) + size_t(i)) * 4, colour, 4);
                 }
             }
         }
     }
-    return rgba;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "explorer/live_pass/ExplorerKeys.h"
+#include "planning/CellRect.h"
 #include "planning/DistanceMap.h"
 #include "planning/GridSpan.h"
 
@@ -88,3 +89,21 @@ std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers,
                                 int32_t reached = kWholeWave,
                                 const std::vector<int32_t>* rank = nullptr,
                                 int32_t taken = kWholeWave);
+
+// What the layers' colours are scaled by: the field's largest distance, and the last rank the
+// search took (0 without one). An image stays right where the cells are painted again only
+// while these stay the same.
+struct FieldExtent {
+    int32_t farthest = 0;
+    int32_t lastRank = 0;
+    bool operator==(const FieldExtent& o) const {
+        return farthest == o.farthest && lastRank == o.lastRank;
+    }
+};
+FieldExtent fieldExtent(ConstGridView grid, const std::vector<int32_t>* rank = nullptr);
+
+// Paints the texels of `cells` into `rgba`, an image of fieldImage's size, as fieldImage
+// paints them for a field of this extent.
+void paintField(ConstGridView grid, const FieldLayers& layers, const FieldExtent& extent,
+                const CellRect& cells, uint8_t* rgba, int32_t reached = kWholeWave,
+                const std::vector<int32_t>* rank = nullptr, int32_t taken = kWholeWave);

@@ -12,23 +12,26 @@ namespace {
 // options, each ball standing for the centre of the cell that holds it (the demo's stand on
 // cell centres, a layout's need not). Returns the milliseconds the marking and the wavefront
 // took.
-uint32_t planField(PlannedLayout& t, World& world) {
+uint32_t planField(PlannedLayout& t, World& world, GridPlanner* kept) {
     const GridView grid = t.map.view();
     const GridGeometry geometry = grid.geometry();
     TimerServices& timer = systemTimerServices();
-    GridPlanner planner;
+    GridPlanner own;
+    GridPlanner& planner = kept != nullptr ? *kept : own;
     const uint32_t t0 = timer.timeGetTime();
     planner.plan(grid, world.wallColliders(), geometry.centreOfCellAt(t.start),
                  geometry.centreOfCellAt(t.goal), t.planning, t.zones);
-    return timer.timeGetTime() - t0;
+    const uint32_t ms = timer.timeGetTime() - t0;
+    t.saturated = planner.saturated();
+    return ms;
 }
 
 }  // namespace
 
 PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted,
-                            const SearchMethod& followed) {
+                            const SearchMethod& followed, GridPlanner* planner) {
     PlannedLayout t = describeWorld(world);
-    const uint32_t ms = planField(t, world);
+    const uint32_t ms = planField(t, world, planner);
     // The demo's planning stage in its words: the occupancy grid, the time, the map; the grid
     // and the map only up to kMaxNumberedCells a side.
     const ConstGridView grid = t.map.view();
@@ -48,9 +51,9 @@ PlannedLayout planAndReport(World& world, std::ostream& text, FILE* formatted,
     return t;
 }
 
-PlannedLayout planQuietly(World& world, const SearchMethod& followed) {
+PlannedLayout planQuietly(World& world, const SearchMethod& followed, GridPlanner* planner) {
     PlannedLayout t = describeWorld(world);
-    planField(t, world);
+    planField(t, world, planner);
     searchFollowedPath(t, followed);
     return t;
 }

@@ -85,6 +85,11 @@ void reportPlan(std::ostream& out, const PlannedLayout& t) {
             << (t.zones.empty() && t.planning.inflation == 0.0 ? "field = \"cost\"" : "")
             << "): each cell holds the least cost of a way to the goal cell, printed in edge "
                "steps over ground of cost 1, and the descent heads for the cheapest neighbour.\n";
+        if (t.saturated) {
+            out << "Some cells lie farther from the goal than the field can count (over "
+                << GridPlanner::kLargestValue / GridPlanner::kEdgeStep
+                << " edge steps of cost 1): they are left unreached.\n";
+        }
     }
     if (t.followedMethod != nullptr) {
         char line[160];

@@ -20,6 +20,7 @@ struct PlannedLayout {
     fk_Vector start, goal;
     double ballRadius = 0.0;
     PlanningOptions planning;       // how map was planned
+    bool saturated = false;         // cells of the least-cost field too far to count
     std::vector<LayoutZone> zones;  // the layout's cost zones
     // The path the follow mode follows, its corners from the start's cell to the goal's, and
     // the search method that found it; no corners when none was searched or none was found.
