@@ -25,6 +25,7 @@
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FloorCast.h"
 #include "explorer/live_pass/LivePass.h"
+#include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/plan_report/SearchReport.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
@@ -443,14 +444,16 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     EXPECT_EQ(explorer.stage().outline().getSegments().size(), 4u);
 
     text.str("");
-    const fk_Scene* before = display.scene;
+    // The stage shown is kept through the drag: its world and plan are changed in place.
+    const LiveStage* const dragged = &explorer.stage();
+    const fk_Scene* const scene = display.scene;
     for (int step = 1; step <= 10; ++step) {
         SCOPED_TRACE(step);
         pointAt(5.0, -2.5 - step, World::kWallHeight / 2);  // upward, a unit a pass
         explorer.pass();
         // Shown and planned in the same pass, the grabbed point under the pointer.
-        EXPECT_NE(display.scene, before);
-        before = display.scene;
+        EXPECT_EQ(&explorer.stage(), dragged);
+        EXPECT_EQ(display.scene, scene);
         // Within the two half pixels the press and the pointer were rounded to.
         EXPECT_NEAR(explorer.stage().layout().walls[0].centre.z, -2.5 - step, 0.1);
         EXPECT_TRUE(explorer.stage().plan().runs.empty());  // no recorded runs while dragging
@@ -461,6 +464,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
 
     display.keys.release(fk_MOUSE1);
     explorer.pass();
+    EXPECT_NE(display.scene, scene);  // the edit done is shown on a stage of its own
     EXPECT_EQ(count(text.str(), "-- edited in the window --"), 1u);
     EXPECT_EQ(count(text.str(), "Used time to create the distance map"), 1u);
     EXPECT_EQ(explorer.stage().plan().runs.size(), size_t(MotionModeList().movingCount()));
@@ -501,6 +505,61 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     explorer.pass();
     EXPECT_NEAR(explorer.stage().layout().goal.x, -12.5, 0.1);
     EXPECT_NEAR(explorer.stage().layout().goal.z, 12.5, 0.1);
+}
+
+// A drag changes the stage shown in place: after each pass its plan, path and field image are
+// what a stage made anew on the dragged layout shows, on a field of step counts over eight
+// neighbours and on a least-cost field with a zone and the clearance.
+TEST_F(LiveEditTest, AStageDraggedInPlaceShowsWhatANewStageWouldShow) {
+    struct Case {
+        const char* file;
+        FloorPoint grab;  // on the dragged wall's top face
+        FloorPoint step;  // each pass
+    };
+    for (const Case& c : {Case{"search-field.toml", {20.0, -22.0}, {-0.7, 0.9}},
+                          Case{"swamp.toml", {5.0, 0.0}, {0.3, 0.45}}}) {
+        SCOPED_TRACE(c.file);
+        LivePass& explorer = open(example(c.file));
+        // The first view looks straight down on the floor's centre from a height to frame it.
+        const double eye = explorer.stage().camera().getPosition().y;
+        const auto pointAt = [&](double x, double z, double height) {
+            const double perUnit =
+                256.0 / ((eye - height) * std::tan(fk_Scene::kFieldOfViewY / 2.0));
+            display.keys.moveTo(int(std::lround(256.0 + x * perUnit)),
+                                int(std::lround(256.0 + z * perUnit)));
+        };
+        pointAt(c.grab.x, c.grab.z, World::kWallHeight / 2);
+        display.pressLeft();
+        explorer.pass();
+        ASSERT_NE(explorer.editor().selectedWall(), -1);
+        const LiveStage* const dragged = &explorer.stage();
+        for (int pass = 1; pass <= 12; ++pass) {
+            SCOPED_TRACE(pass);
+            pointAt(c.grab.x + pass * c.step.x, c.grab.z + pass * c.step.z,
+                    World::kWallHeight / 2);
+            explorer.pass();
+            const LiveStage& stage = explorer.stage();
+            ASSERT_EQ(&stage, dragged);
+            fk_Scene scene;
+            World world(stage.layout());
+            world.build(scene);
+            const PlannedLayout fresh = planQuietly(world, *findSearchMethod("theta"));
+            const ConstGridView a = stage.plan().map.view(), b = fresh.map.view();
+            for (int32_t k = 0; k < b.geometry().cellCount(); ++k) {
+                ASSERT_EQ(a.cells()[k].distance, b.cells()[k].distance) << "cell " << k;
+                ASSERT_EQ(a.cells()[k].blocked, b.cells()[k].blocked) << "cell " << k;
+                ASSERT_EQ(a.cells()[k].cost, b.cells()[k].cost) << "cell " << k;
+            }
+            ASSERT_FALSE(stage.searchesWait());  // small grids: searched every pass
+            ASSERT_EQ(stage.plan().followed.size(), fresh.followed.size());
+            EXPECT_NEAR(stage.plan().followedLength, fresh.followedLength, 1e-9);
+            // Painted only where the cells changed, the image is the whole one.
+            EXPECT_EQ(stage.field().getPixels(),
+                      fieldImage(a, FieldLayers{}, kWholeWave, &stage.expansionRank()));
+        }
+        display.keys.release(fk_MOUSE1);
+        explorer.pass();
+    }
 }
 
 TEST_F(LiveEditTest, AZoneAddedAtThePointerMakesTheFieldOneOfCostsAndIsEditedAsAWall) {

@@ -251,7 +251,18 @@ void LivePass::showEdits() {
     const bool done = !dragging && reportedRevision_ != revision;
     if (changed || done) {
         if (done) text_ << "\n-- edited in the window --\n\n";
-        restage(done, true);
+        // A drag's moves are taken in by the stage shown; the edit done gets a stage of its own.
+        if (done || !stage_->move(shownLayout())) {
+            restage(done, true);
+        } else {
+            if (wavePass_ >= 0 || expansionPass_ >= 0) {
+                wavePass_ = expansionPass_ = -1;
+                overlay_.reached = taken_ = kWholeWave;
+                stage_->showLayers(layers_);
+            }
+            overlay_.farthest = farthestDistance(overlay_.grid);
+            showSearches();
+        }
         shownRevision_ = revision;
         if (done) reportedRevision_ = revision;
     }
@@ -290,6 +301,9 @@ void LivePass::showSearches() {
     overlay_.searches.clear();
     if (!searchPanel_) return;
     overlay_.searches.push_back({"search         length  expanded        ms", std::nullopt});
+    if (stage_->searchesWait()) {
+        overlay_.searches.push_back({"searched again when the drag ends", std::nullopt});
+    }
     for (const LiveStage::SearchSummary& s : stage_->searches()) {
         std::string name = s.method->name;
         if (s.ranAs != name) name += " as " + std::string(s.ranAs);

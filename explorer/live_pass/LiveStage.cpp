@@ -7,6 +7,7 @@
 #include "explorer/trajectory/ZoneShade.h"
 #include "kit/fk_MatrixAdmin.h"
 #include "planning/FloorBox.h"
+#include "planning/LayoutChange.h"
 
 namespace {
 
@@ -50,9 +51,16 @@ const SearchMethod& followed(int32_t method) {
                                                           : followedByDefault();
 }
 
-PlannedLayout planned(World& world, const LiveStage::Report& report, int32_t method) {
-    if (report.text == nullptr) return planQuietly(world, followed(method));
-    return planAndReport(world, *report.text, report.formatted, followed(method));
+PlannedLayout planned(World& world, const LiveStage::Report& report, int32_t method,
+                      GridPlanner& planner) {
+    if (report.text == nullptr) return planQuietly(world, followed(method), &planner);
+    return planAndReport(world, *report.text, report.formatted, followed(method), &planner);
+}
+
+// Whether a wall differs from another by its place alone: a wall of another size needs
+// another shape.
+bool sameSize(const LayoutWall& a, const LayoutWall& b) {
+    return a.lengthX == b.lengthX && a.lengthZ == b.lengthZ;
 }
 
 }  // namespace
@@ -60,21 +68,20 @@ PlannedLayout planned(World& world, const LiveStage::Report& report, int32_t met
 LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const FieldLayers& layers,
                      int32_t method, Report report)
     : layout_(layout),
+      method_(method),
       demo_(layout_, display),
-      plan_(planned(built(demo_), report, method)),
+      plan_(planned(built(demo_), report, method, planner_)),
       race_(plan_, demo_.world.wallColliders(), demo_.world.ballShape),
       update_(demo_.light, demo_.viewer.trackball, demo_.world, plan_.map.view(), display.input()) {
     demo_.hookUp();
     fitView();
+    lastSearchMilliseconds_ = plan_.followedMilliseconds;
     // Over the floor and under the guide's lines, then the races' traces and balls.
-    rank_.assign(size_t(plan_.map.view().size()) * size_t(plan_.map.view().size()), -1);
-    for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
-        rank_[size_t(plan_.followedExpansion[k])] = int32_t(k);  // the first time it was taken
-    }
     const double side = 2.0 * layout.halfFloor();
     fieldShape_.setSize(side, side);
     field_.setShape(&fieldShape_);
     field_.glMoveTo(0.0, kFieldHeight, 0.0);
+    showSearchRanks();
     showLayers(layers);
     demo_.scene.entryModel(&field_);
     demo_.viewer.guide.addToScene(&demo_.scene, GUIDE_GRID_XZ);  // moved after the field
@@ -87,14 +94,6 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     // The searched paths over the field and the zones' edges, under the races' traces.
     for (size_t k = 0; k < kSearchMethodCount; ++k) {
         const SearchMethod& row = kSearchMethods[k];
-        if (method == int32_t(k) || method == kAllMethods) {
-            const std::vector<FloorPoint>& corners =
-                method == int32_t(k) ? plan_.followed : searches()[k].corners;
-            for (size_t c = 1; c < corners.size(); ++c) {
-                pathLines_[k].pushLine({corners[c - 1].x, kPathHeight, corners[c - 1].z},
-                                       {corners[c].x, kPathHeight, corners[c].z});
-            }
-        }
         paths_[k].setShape(&pathLines_[k]);
         paths_[k].setLineColor(float(row.colour >> 16) / 255.0f,
                                float((row.colour >> 8) & 0xff) / 255.0f,
@@ -102,11 +101,98 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
         paths_[k].setWidth(kPathWidth);
         demo_.scene.entryModel(&paths_[k]);
     }
+    showSearch();
     race_.enterInto(demo_.scene);
     outline_.setShape(&outlineShape_);
     outline_.setLineColor(0.96f, 0.96f, 0.88f);
     outline_.setWidth(kOutlineWidth);
     demo_.scene.entryModel(&outline_);
+}
+
+void LiveStage::showSearchRanks() {
+    const size_t n = size_t(plan_.map.view().size());
+    rank_.assign(n * n, -1);
+    for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
+        rank_[size_t(plan_.followedExpansion[k])] = int32_t(k);  // the first time it was taken
+    }
+}
+
+void LiveStage::showSearch() {
+    for (size_t k = 0; k < kSearchMethodCount; ++k) {
+        pathLines_[k].allClear();
+        if (searchesWait_ || (method_ != int32_t(k) && method_ != kAllMethods)) continue;
+        const std::vector<FloorPoint>& corners =
+            method_ == int32_t(k) ? plan_.followed : searches()[k].corners;
+        for (size_t c = 1; c < corners.size(); ++c) {
+            pathLines_[k].pushLine({corners[c - 1].x, kPathHeight, corners[c - 1].z},
+                                   {corners[c].x, kPathHeight, corners[c].z});
+        }
+    }
+}
+
+bool LiveStage::move(const Layout& next) {
+    if (next.walls.size() != layout_.walls.size()) return false;
+    for (size_t k = 0; k < next.walls.size(); ++k) {
+        if (!sameSize(next.walls[k], layout_.walls[k])) return false;
+    }
+    const LayoutChange change = changeBetween(layout_, next);
+    if (change.whole) return false;
+    std::vector<size_t> moved;
+    for (size_t k = 0; k < next.walls.size(); ++k) {
+        if (!(next.walls[k] == layout_.walls[k])) moved.push_back(k);
+    }
+    const bool zonesChanged = !(next.zones == layout_.zones);
+    layout_ = next;  // the world refers to it
+    World& world = demo_.world;
+    for (const size_t k : moved) {
+        world.placeWall(k);
+        plan_.walls[k] =
+            floorPrint(world.walls[k], layout_.walls[k].lengthX, layout_.walls[k].lengthZ);
+    }
+    plan_.zones = layout_.zones;
+    plan_.runs.clear();  // recorded on the plan before; the stage made at the drag's end records
+    const GridGeometry geometry = plan_.map.view().geometry();
+    planner_.replan(plan_.map.view(), world.wallColliders(), geometry.centreOfCellAt(plan_.start),
+                    geometry.centreOfCellAt(plan_.goal), plan_.planning, plan_.zones, change.areas);
+    plan_.saturated = planner_.saturated();
+
+    // The searches again, or, where their last runs took too long for a pass, none until the
+    // drag ends: the field is what every pass must show.
+    double searched = 0.0;
+    if (method_ == kAllMethods || !searches_.empty()) {
+        for (const SearchSummary& s : searches_) searched += s.milliseconds;
+    }
+    searched = std::max(searched, lastSearchMilliseconds_);
+    searchesWait_ = searched > kDragSearchMilliseconds;
+    searches_.clear();
+    const bool hadExpansion = !plan_.followedExpansion.empty();
+    if (searchesWait_) {
+        plan_.followed.clear();
+        plan_.followedLength = 0.0;
+        plan_.followedExpansion.clear();
+    } else {
+        searchFollowedPath(plan_, followed(method_));
+        lastSearchMilliseconds_ = plan_.followedMilliseconds;
+    }
+    const bool ranked = hadExpansion || !plan_.followedExpansion.empty();
+    if (ranked) showSearchRanks();
+    showSearch();
+
+    // Each cell's rank may have changed with the search: the expanded layer is painted whole.
+    if (ranked && shownLayers_.expanded) {
+        paintField();
+    } else {
+        paintField(planner_.lastChange());
+    }
+    if (zonesChanged) showZones();
+    const LayoutEditor::Selection selection = selected_;
+    selected_ = {};
+    select(selection);  // the outline where the wall or zone now is
+
+    // The motions start again on the new plan, as on a new stage.
+    world.startBall.glMoveTo(layout_.start.x, 0.0, layout_.start.z);
+    race_.replanned();
+    return true;
 }
 
 void LiveStage::pass(std::ostream& report) {
@@ -135,7 +221,7 @@ void LiveStage::fitView() {
 }
 
 const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
-    if (!searches_.empty()) return searches_;
+    if (!searches_.empty() || searchesWait_) return searches_;
     for (const SearchMethod& method : kSearchMethods) {
         const SearchResult& r = searchPath(plan_, method);
         searches_.push_back(
@@ -145,10 +231,37 @@ const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
 }
 
 void LiveStage::showLayers(const FieldLayers& layers, int32_t reached, int32_t taken) {
-    const int32_t n = plan_.map.view().size();
-    fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached, &rank_, taken));
+    shownLayers_ = layers;
+    shownReached_ = reached, shownTaken_ = taken;
+    paintField();
+    showZones();
+}
+
+void LiveStage::paintField(std::optional<CellRect> cells) {
+    const ConstGridView grid = plan_.map.view();
+    const int32_t n = grid.size();
+    const std::vector<int32_t>* rank = &rank_;
+    const FieldExtent extent = fieldExtent(grid, rank);
+    if (!cells || !(extent == shownExtent_) || fieldShape_.getWidth() != n) {
+        // Made whole: the first image, new layers, or a new scale for every cell's colour.
+        shownExtent_ = extent;
+        std::vector<uint8_t> image(size_t(n) * size_t(n) * 4, 0);
+        ::paintField(grid, shownLayers_, extent, {0, n - 1, 0, n - 1}, image.data(), shownReached_,
+                     rank, shownTaken_);
+        fieldShape_.setImage(n, n, std::move(image));
+        return;
+    }
+    if (cells->empty()) return;
+    ::paintField(grid, shownLayers_, extent, *cells, fieldShape_.editPixels().data(), shownReached_,
+                 rank, shownTaken_);
+    // Texel (i, j) is column i of row j.
+    fieldShape_.updated(cells->iFirst, cells->jFirst, cells->iLast - cells->iFirst + 1,
+                        cells->jLast - cells->jFirst + 1);
+}
+
+void LiveStage::showZones() {
     zoneLines_.allClear();
-    if (!layers.zones) return;
+    if (!shownLayers_.zones) return;
     for (const LayoutZone& zone : layout_.zones) {
         pushLoop(zoneLines_, raised(FloorBox(zone).corners(), kZoneEdgeHeight));
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "explorer/layout_document/LayoutEditor.h"
@@ -15,6 +16,7 @@
 #include "kit/fk_Model.h"
 #include "kit/fk_TexturePlane.h"
 #include "motion/FrameUpdate.h"
+#include "planning/GridPlanner.h"
 #include "planning/Layout.h"
 #include "planning/search/SearchMethod.h"
 #include "world/DemoScene.h"
@@ -55,6 +57,16 @@ class LiveStage {
         : LiveStage(layout, display, layers, method, Report{&text, formatted}) {}
     LiveStage(const LiveStage&) = delete;
     LiveStage& operator=(const LiveStage&) = delete;
+
+    // Takes in an edit that only moved or turned walls or changed zones, as a drag makes, without
+    // building the stage again: the walls are placed anew, the plan is repaired around them,
+    // only the changed part of the field's image is painted and uploaded, and the motions start
+    // again. The followed search runs again when its last run was quick enough for a pass;
+    // else its path waits for the stage made when the drag ends. False (nothing changed) for
+    // any other edit, which needs a new stage.
+    bool move(const Layout& next);
+    // Whether the searches wait for the drag's end (their last runs were too slow for a pass).
+    bool searchesWait() const { return searchesWait_; }
 
     // The demo's pass (light, mouse camera, Enter's ball), then the race's.
     void pass(std::ostream& report);
@@ -98,8 +110,21 @@ class LiveStage {
   private:
     // Fits the depth range and the guide's spacing to where the camera is.
     void fitView();
+    // Where the followed search took each cell, for the expanded layer.
+    void showSearchRanks();
+    // The searched paths drawn on the floor.
+    void showSearch();
+    // The field's image made whole (no cells given), or only the cells of `cells` painted again
+    // where the colours' scale stayed.
+    void paintField(std::optional<CellRect> cells = std::nullopt);
+    void showZones();
 
-    const Layout layout_;  // the stage's own: the layout shown may be edited or read again
+    // The longest a pass may spend on searches while a drag goes on, in milliseconds.
+    static constexpr double kDragSearchMilliseconds = 4.0;
+
+    Layout layout_;  // the stage's own: the layout shown may be edited or read again
+    const int32_t method_;
+    GridPlanner planner_;  // keeps what a repair needs of the last plan
     DemoScene<StageViewer> demo_;
     PlannedLayout plan_;
     fk_TexturePlane fieldShape_;
@@ -113,6 +138,13 @@ class LiveStage {
     fk_Model zoneOutlines_;
     std::vector<int32_t> rank_;  // where the followed search took each cell, -1 never
     mutable std::vector<SearchSummary> searches_;
+    bool searchesWait_ = false;
+    double lastSearchMilliseconds_ = 0.0;  // the followed search's
+    // What the field's image shows: its layers, scale and replays, so that a repair paints
+    // only changed cells while these stay.
+    FieldLayers shownLayers_;
+    FieldExtent shownExtent_;
+    int32_t shownReached_ = kWholeWave, shownTaken_ = kWholeWave;
     std::array<fk_Line, kSearchMethodCount> pathLines_;
     std::array<fk_Model, kSearchMethodCount> paths_;
 };

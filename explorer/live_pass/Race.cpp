@@ -80,3 +80,8 @@ std::vector<const RecordedRun*> Race::runs() const {
     }
     return runs;
 }
+
+void Race::replanned() {
+    around_ = surroundingsOf(plan_, around_.walls);
+    if (!runs().empty()) start();
+}

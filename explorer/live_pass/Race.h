@@ -27,6 +27,9 @@ class Race {
     void enterInto(fk_Scene& scene);
     // Every ball back at the start, its trace cleared, running.
     void start();
+    // The plan was repaired in place (its map, its path): the balls take it up, and a race
+    // that was run starts again.
+    void replanned();
     // One pass of every running ball; the line of each that ends goes to `report`.
     void pass(std::ostream& report);
 
@@ -48,7 +51,7 @@ class Race {
 
     const PlannedLayout& plan_;
     const MotionModeList modes_;
-    const MotionSurroundings around_;
+    MotionSurroundings around_;
     const CellIndex goalCell_;
     fk_Sphere& ballShape_;
     std::vector<std::unique_ptr<Lane>> lanes_;  // the models' addresses stay put

@@ -22,4 +22,5 @@ void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
     if (r.found) t.followed = r.corners;
     t.followedLength = r.found ? r.length : 0.0;
     t.followedExpansion = r.expansion;
+    t.followedMilliseconds = r.milliseconds;
 }
