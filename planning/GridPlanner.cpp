@@ -352,9 +352,13 @@ std::optional<CellIndex> GridPlanner::replan(GridView grid, ColliderSpan walls,
             return plan(grid, walls, start, goal, options, zones);
         }
     }
-    // The repair's heap costs several times a full plan's queue per cell.
+    // The repair's heap costs several times a full plan's queue per cell: where the change
+    // reaches far, the marks stay repaired and the field alone is found again whole.
     if (!repairField(options.neighbours, cells / 16)) {
-        return plan(grid, walls, start, goal, options, zones);
+        refield(options.neighbours);
+        copyOut(grid);
+        lastChange_ = wholeGrid(geometry);
+        return CellIndex{last_.seed / stride_ - 1, last_.seed % stride_ - 1};
     }
     repaired_ = true;
     const int32_t n = geometry.cellsPerSide;
@@ -465,6 +469,19 @@ bool GridPlanner::remark(const GridGeometry& geometry, ColliderSpan walls,
         }
     }
     return true;
+}
+
+void GridPlanner::refield(int32_t neighbours) {
+    for (int32_t& v : field_) {
+        if (v >= -1) v = unreached_;  // every free cell; the marks and the border stay
+    }
+    field_[size_t(last_.seed)] = 0;
+    if (last_.costs) {
+        propagateCosts(last_.seed, neighbours);
+    } else {
+        queue_.resize(size_t(last_.geometry.cellCount()));
+        propagate(last_.seed, neighbours);
+    }
 }
 
 bool GridPlanner::repairField(int32_t neighbours, int64_t budget) {

@@ -96,6 +96,8 @@ class GridPlanner {
     bool remark(const GridGeometry& geometry, ColliderSpan walls, const PlanningOptions& options,
                 const std::vector<LayoutZone>& zones, const CellRect& rect);
     bool repairField(int32_t neighbours, int64_t budget);
+    // The field found again whole from the goal on the marks as they stand.
+    void refield(int32_t neighbours);
     std::vector<CellRect> rectsAround(const GridGeometry& geometry,
                                       const std::vector<FloorRect>& changed, double reach) const;
     // The least-cost field's parts: the cells' costs, then the search.

@@ -533,10 +533,10 @@ TEST_F(LiveEditTest, AStageDraggedInPlaceShowsWhatANewStageWouldShow) {
         explorer.pass();
         ASSERT_NE(explorer.editor().selectedWall(), -1);
         const LiveStage* const dragged = &explorer.stage();
+        const int32_t scale = dragged->fieldScale().farthest;
         for (int pass = 1; pass <= 12; ++pass) {
             SCOPED_TRACE(pass);
-            pointAt(c.grab.x + pass * c.step.x, c.grab.z + pass * c.step.z,
-                    World::kWallHeight / 2);
+            pointAt(c.grab.x + pass * c.step.x, c.grab.z + pass * c.step.z, World::kWallHeight / 2);
             explorer.pass();
             const LiveStage& stage = explorer.stage();
             ASSERT_EQ(&stage, dragged);
@@ -553,12 +553,21 @@ TEST_F(LiveEditTest, AStageDraggedInPlaceShowsWhatANewStageWouldShow) {
             ASSERT_FALSE(stage.searchesWait());  // small grids: searched every pass
             ASSERT_EQ(stage.plan().followed.size(), fresh.followed.size());
             EXPECT_NEAR(stage.plan().followedLength, fresh.followedLength, 1e-9);
-            // Painted only where the cells changed, the image is the whole one.
-            EXPECT_EQ(stage.field().getPixels(),
-                      fieldImage(a, FieldLayers{}, kWholeWave, &stage.expansionRank()));
+            // Painted only where the cells changed, the image is the whole one, its shading on
+            // the drag's first scale.
+            EXPECT_EQ(stage.fieldScale().farthest, scale);
+            const int32_t n = a.size();
+            std::vector<uint8_t> whole(size_t(n) * size_t(n) * 4, 0);
+            paintField(a, FieldLayers{}, stage.fieldScale(), {0, n - 1, 0, n - 1}, whole.data(),
+                       kWholeWave, &stage.expansionRank());
+            EXPECT_EQ(stage.field().getPixels(), whole);
         }
         display.keys.release(fk_MOUSE1);
         explorer.pass();
+        // The drag's end shows the field on its own scale.
+        EXPECT_EQ(explorer.stage().field().getPixels(),
+                  fieldImage(explorer.stage().plan().map.view(), FieldLayers{}, kWholeWave,
+                             &explorer.stage().expansionRank()));
     }
 }
 

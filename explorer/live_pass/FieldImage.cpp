@@ -25,7 +25,7 @@ uint32_t shade(int level) {
 int shadingEntry(const GridCell& c, const CellScale& s) {
     return c.blocked || c.distance < 0 || c.distance > s.reached
                ? -1
-               : int(c.distance * s.toLevel + 0.5);
+               : std::min(kLevels - 1, int(c.distance * s.toLevel + 0.5));  // past a kept scale
 }
 
 uint32_t mark(int entry) {

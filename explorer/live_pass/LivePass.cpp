@@ -260,7 +260,7 @@ void LivePass::showEdits() {
                 overlay_.reached = taken_ = kWholeWave;
                 stage_->showLayers(layers_);
             }
-            overlay_.farthest = farthestDistance(overlay_.grid);
+            overlay_.farthest = stage_->farthest();
             showSearches();
         }
         shownRevision_ = revision;
@@ -501,7 +501,7 @@ void LivePass::show(std::unique_ptr<LiveStage> stage) {
     stage_ = std::move(stage);
     overlay_.camera = &stage_->camera();
     overlay_.grid = stage_->plan().map.view();
-    overlay_.farthest = farthestDistance(overlay_.grid);
+    overlay_.farthest = stage_->farthest();
     overlay_.numbers = layers_.numbers;
     overlay_.unit = stage_->plan().printedUnit();
     showSearches();

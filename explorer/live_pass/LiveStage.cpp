@@ -76,6 +76,7 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     demo_.hookUp();
     fitView();
     lastSearchMilliseconds_ = plan_.followedMilliseconds;
+    farthest_.reset(plan_.map.view());
     // Over the floor and under the guide's lines, then the races' traces and balls.
     const double side = 2.0 * layout.halfFloor();
     fieldShape_.setSize(side, side);
@@ -114,6 +115,10 @@ void LiveStage::showSearchRanks() {
     rank_.assign(n * n, -1);
     for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
         rank_[size_t(plan_.followedExpansion[k])] = int32_t(k);  // the first time it was taken
+    }
+    lastRank_ = 0;
+    for (const int32_t cell : plan_.followedExpansion) {
+        lastRank_ = std::max(lastRank_, rank_[size_t(cell)]);
     }
 }
 
@@ -155,6 +160,7 @@ bool LiveStage::move(const Layout& next) {
     planner_.replan(plan_.map.view(), world.wallColliders(), geometry.centreOfCellAt(plan_.start),
                     geometry.centreOfCellAt(plan_.goal), plan_.planning, plan_.zones, change.areas);
     plan_.saturated = planner_.saturated();
+    farthest_.update(plan_.map.view(), planner_.lastChange());
 
     // The searches again, or, where their last runs took too long for a pass, none until the
     // drag ends: the field is what every pass must show.
@@ -173,17 +179,13 @@ bool LiveStage::move(const Layout& next) {
     } else {
         searchFollowedPath(plan_, followed(method_));
         lastSearchMilliseconds_ = plan_.followedMilliseconds;
+        farthest_.reset(plan_.map.view());
     }
     const bool ranked = hadExpansion || !plan_.followedExpansion.empty();
     if (ranked) showSearchRanks();
     showSearch();
 
-    // Each cell's rank may have changed with the search: the expanded layer is painted whole.
-    if (ranked && shownLayers_.expanded) {
-        paintField();
-    } else {
-        paintField(planner_.lastChange());
-    }
+    paintField(planner_.lastChange());
     if (zonesChanged) showZones();
     const LayoutEditor::Selection selection = selected_;
     selected_ = {};
@@ -241,10 +243,13 @@ void LiveStage::paintField(std::optional<CellRect> cells) {
     const ConstGridView grid = plan_.map.view();
     const int32_t n = grid.size();
     const std::vector<int32_t>* rank = &rank_;
-    const FieldExtent extent = fieldExtent(grid, rank);
-    if (!cells || !(extent == shownExtent_) || fieldShape_.getWidth() != n) {
-        // Made whole: the first image, new layers, or a new scale for every cell's colour.
-        shownExtent_ = extent;
+    // Painted in part, the shading keeps the scale it had, so that only the changed cells
+    // change colour: a drag would otherwise paint every cell whenever the farthest moved.
+    const FieldExtent extent{cells ? shownExtent_.farthest : farthest_.value(), lastRank_};
+    const bool whole = !cells || fieldShape_.getWidth() != n ||
+                       (extent.lastRank != shownExtent_.lastRank && shownLayers_.expanded);
+    shownExtent_ = extent;
+    if (whole) {
         std::vector<uint8_t> image(size_t(n) * size_t(n) * 4, 0);
         ::paintField(grid, shownLayers_, extent, {0, n - 1, 0, n - 1}, image.data(), shownReached_,
                      rank, shownTaken_);

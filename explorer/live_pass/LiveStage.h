@@ -16,6 +16,7 @@
 #include "kit/fk_Model.h"
 #include "kit/fk_TexturePlane.h"
 #include "motion/FrameUpdate.h"
+#include "planning/FarthestDistance.h"
 #include "planning/GridPlanner.h"
 #include "planning/Layout.h"
 #include "planning/search/SearchMethod.h"
@@ -104,6 +105,11 @@ class LiveStage {
     const std::vector<int32_t>& expansionRank() const { return rank_; }
     // How many cells the followed search took, a cell taken twice counted twice.
     int32_t expansionLength() const { return int32_t(plan_.followedExpansion.size()); }
+    // What the field's colours are scaled by: while a drag goes on, the shading's scale of the
+    // stage's first picture.
+    const FieldExtent& fieldScale() const { return shownExtent_; }
+    // The largest distance of the plan's field.
+    int32_t farthest() const { return farthest_.value(); }
     // Every method searched on the plan, in the table's order; searched at the first call.
     const std::vector<SearchSummary>& searches() const;
 
@@ -115,7 +121,7 @@ class LiveStage {
     // The searched paths drawn on the floor.
     void showSearch();
     // The field's image made whole (no cells given), or only the cells of `cells` painted again
-    // where the colours' scale stayed.
+    // on the shading's scale of the picture before.
     void paintField(std::optional<CellRect> cells = std::nullopt);
     void showZones();
 
@@ -137,6 +143,8 @@ class LiveStage {
     fk_Line zoneLines_;  // every zone's edge, while the zones are shown
     fk_Model zoneOutlines_;
     std::vector<int32_t> rank_;  // where the followed search took each cell, -1 never
+    int32_t lastRank_ = 0;       // the largest of rank_
+    FarthestDistance farthest_;
     mutable std::vector<SearchSummary> searches_;
     bool searchesWait_ = false;
     double lastSearchMilliseconds_ = 0.0;  // the followed search's
