@@ -47,6 +47,66 @@ IndexRange clipped(IndexRange range, int32_t first, int32_t last) {
     return {std::max(range.first, first), std::min(range.last, last)};
 }
 
+// Cells by value, the least first. A search over step counts queues each cell, while it takes
+// cells, at the value taken plus one: a sorted list of the cells it starts from beside a plain
+// first-in first-out list does. Over least costs, a binary heap.
+class ValueQueue {
+  public:
+    using Entry = std::pair<int32_t, int32_t>;  // (value, cell)
+
+    ValueQueue(std::vector<Entry>& first, std::vector<Entry>& later, bool unitSteps)
+        : first_(first), later_(later), unitSteps_(unitSteps) {
+        clear();
+    }
+    void clear() {
+        first_.clear(), later_.clear();
+        firstHead_ = laterHead_ = 0;
+    }
+    // The cells to start from, before start().
+    void seed(int32_t value, int32_t cell) { first_.emplace_back(value, cell); }
+    void start() {
+        if (unitSteps_) {
+            std::sort(first_.begin(), first_.end());
+        } else {
+            std::make_heap(first_.begin(), first_.end(), std::greater<Entry>());
+        }
+    }
+    void push(int32_t value, int32_t cell) {
+        if (unitSteps_) {
+            later_.emplace_back(value, cell);
+        } else {
+            first_.emplace_back(value, cell);
+            std::push_heap(first_.begin(), first_.end(), std::greater<Entry>());
+        }
+    }
+    bool pop(int32_t* value, int32_t* cell) {
+        Entry e;
+        if (!unitSteps_) {
+            if (first_.empty()) return false;
+            std::pop_heap(first_.begin(), first_.end(), std::greater<Entry>());
+            e = first_.back();
+            first_.pop_back();
+        } else {
+            const bool fromFirst = firstHead_ < first_.size();
+            const bool fromLater = laterHead_ < later_.size();
+            if (!fromFirst && !fromLater) return false;
+            if (fromFirst && (!fromLater || first_[firstHead_] <= later_[laterHead_])) {
+                e = first_[firstHead_++];
+            } else {
+                e = later_[laterHead_++];
+            }
+        }
+        *value = e.first, *cell = e.second;
+        return true;
+    }
+
+  private:
+    std::vector<Entry>& first_;
+    std::vector<Entry>& later_;
+    const bool unitSteps_;
+    size_t firstHead_ = 0, laterHead_ = 0;
+};
+
 bool sameVector(const fk_Vector& a, const fk_Vector& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -274,6 +334,29 @@ void GridPlanner::copyOut(GridView grid) const {
     }
 }
 
+CellRect GridPlanner::copyOutChanges(GridView grid) const {
+    const int32_t n = grid.size();
+    CellRect changed;
+    GridCell* out = grid.cells();
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t column = (i + 1) * stride_ + 1;
+        int32_t first = n, last = -1;
+        for (int32_t j = 0; j < n; ++j, ++out) {
+            GridCell cell;
+            copyCell(column + j, cell);
+            if (cell.distance == out->distance && cell.blocked == out->blocked &&
+                cell.inClearance == out->inClearance && cell.cost == out->cost &&
+                cell.zoneCost == out->zoneCost) {
+                continue;
+            }
+            *out = cell;
+            first = std::min(first, j), last = j;
+        }
+        if (last >= 0) changed = changed.joined({i, i, first, last});
+    }
+    return changed;
+}
+
 std::optional<CellIndex> GridPlanner::plan(GridView grid, ColliderSpan walls,
                                            const fk_Vector& start, const fk_Vector& goal,
                                            const PlanningOptions& options,
@@ -356,8 +439,7 @@ std::optional<CellIndex> GridPlanner::replan(GridView grid, ColliderSpan walls,
     // reaches far, the marks stay repaired and the field alone is found again whole.
     if (!repairField(options.neighbours, cells / 16)) {
         refield(options.neighbours);
-        copyOut(grid);
-        lastChange_ = wholeGrid(geometry);
+        lastChange_ = copyOutChanges(grid);
         return CellIndex{last_.seed / stride_ - 1, last_.seed % stride_ - 1};
     }
     repaired_ = true;
@@ -517,18 +599,7 @@ bool GridPlanner::repairField(int32_t neighbours, int64_t budget) {
             for (const int32_t dj : {-1, 1}) visit(c + di + dj);
         }
     };
-    const auto greater = std::greater<std::pair<int32_t, int32_t>>();
-    const auto push = [&](int32_t value, int32_t k) {
-        heap_.emplace_back(value, k);
-        std::push_heap(heap_.begin(), heap_.end(), greater);
-    };
-    const auto pop = [&]() {
-        std::pop_heap(heap_.begin(), heap_.end(), greater);
-        const std::pair<int32_t, int32_t> top = heap_.back();
-        heap_.pop_back();
-        return top;
-    };
-    heap_.clear();
+    ValueQueue queue(heap_, later_, cost == nullptr);
     int64_t work = 0;
 
     // 1. The values that grow: a cell keeps its value only while a neighbour still leads to
@@ -537,11 +608,12 @@ bool GridPlanner::repairField(int32_t neighbours, int64_t budget) {
     for (const int32_t c : changed_) {
         if (c != seed && isFree(c)) field[c] = unreached;
         forAround(c, [&](int32_t k) {
-            if (isReached(k)) push(field[k], k);
+            if (isReached(k)) queue.seed(field[k], k);
         });
     }
-    while (!heap_.empty()) {
-        const auto [value, c] = pop();
+    queue.start();
+    int32_t value, c;
+    while (queue.pop(&value, &c)) {
         if (field[c] != value || c == seed) continue;
         if (++work > budget) return false;
         bool led = false;
@@ -554,23 +626,27 @@ bool GridPlanner::repairField(int32_t neighbours, int64_t budget) {
         field[c] = unreached;
         cleared_.push_back(c);
         written_.push_back(c);
-        forAround(c, [&](int32_t k) {
-            if (isReached(k) && field[k] > value) push(field[k], k);
+        // Only a cell that c led on to can have lost its way with it.
+        forSteps(c, [&](int32_t k, bool diagonal) {
+            if (isReached(k) && field[k] == value + (diagonal ? diagonalStep(c) : edgeStep(c))) {
+                queue.push(field[k], k);
+            }
         });
     }
 
     // 2. The values that shrink or were cleared: the search again from every cell that still
     // has a value next to one that changed or was cleared.
+    queue.clear();
     for (const std::vector<int32_t>* list : {&changed_, &cleared_}) {
-        for (const int32_t c : *list) {
-            if (isReached(c)) push(field[c], c);
-            forAround(c, [&](int32_t k) {
-                if (isReached(k)) push(field[k], k);
+        for (const int32_t k : *list) {
+            if (isReached(k)) queue.seed(field[k], k);
+            forAround(k, [&](int32_t around) {
+                if (isReached(around)) queue.seed(field[around], around);
             });
         }
     }
-    while (!heap_.empty()) {
-        const auto [value, c] = pop();
+    queue.start();
+    while (queue.pop(&value, &c)) {
         if (field[c] != value) continue;
         if (++work > budget) return false;
         if (value > kLargestValue - kDiagonalStep * 255) {
@@ -583,7 +659,7 @@ bool GridPlanner::repairField(int32_t neighbours, int64_t budget) {
             if (field[next] == unreached || reached < field[next]) {
                 field[next] = int32_t(reached);
                 written_.push_back(next);
-                push(int32_t(reached), next);
+                queue.push(int32_t(reached), next);
             }
         });
     }

@@ -89,6 +89,8 @@ class GridPlanner {
     void propagate(int32_t seed, int32_t neighbours);
     void copyOut(GridView grid) const;
     void copyCell(int32_t k, GridCell& out) const;
+    // Copies out the cells that differ from the grid's, and gives the least rect holding them.
+    CellRect copyOutChanges(GridView grid) const;
 
     // The repair's steps: the cells of `rect` marked again, those whose mark or cost changed
     // listed in changed_ (false when the goal's cell is no longer free); then the field
@@ -128,10 +130,10 @@ class GridPlanner {
     bool planned_ = false, repaired_ = false, saturated_ = false;
     CellRect lastChange_;
     // The repair's working lists: cells whose mark or cost changed, cells cleared because they
-    // lost their way, cells whose value was written, a heap of (value, cell), and a rect's
-    // values and costs as they were.
+    // lost their way, cells whose value was written, the queue's lists of (value, cell), and a
+    // rect's values and costs as they were.
     std::vector<int32_t> changed_, cleared_, written_;
-    std::vector<std::pair<int32_t, int32_t>> heap_;
+    std::vector<std::pair<int32_t, int32_t>> heap_, later_;
     std::vector<int32_t> oldField_;
     std::vector<uint8_t> oldCost_;
 };

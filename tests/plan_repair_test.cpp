@@ -191,12 +191,27 @@ int storm(int32_t cells, int walls, int edits, unsigned seed) {
         const Layout& after = editor.layout();
         BuiltWorld w(after);
         const LayoutChange change = changeBetween(before, after);
+        const std::vector<GridCell> previous(repaired.view().cells(),
+                                             repaired.view().cells() + cells * cells);
         const std::optional<CellIndex> goalCell =
             change.whole ? repairing.plan(repaired.view(), w.world.wallColliders(), w.start(),
                                           w.goal(), after.planning, after.zones)
                          : repairing.replan(repaired.view(), w.world.wallColliders(), w.start(),
                                             w.goal(), after.planning, after.zones, change.areas);
         repairs += !change.whole && repairing.repaired();
+        // The cells said to have changed hold every change: the view repaints only those.
+        const CellRect changed = repairing.lastChange();
+        for (int32_t k = 0; k < cells * cells; ++k) {
+            const GridCell& a = previous[size_t(k)];
+            const GridCell& b = repaired.view().cells()[k];
+            const bool same = a.distance == b.distance && a.blocked == b.blocked &&
+                              a.inClearance == b.inClearance && a.cost == b.cost &&
+                              a.zoneCost == b.zoneCost;
+            if (same || changed.holds(k / cells, k % cells)) continue;
+            ADD_FAILURE() << "edit " << edit << ": cell (" << k / cells << ", " << k % cells
+                          << ") changed outside the change given";
+            return repairs;
+        }
         const std::optional<CellIndex> wholeGoal = whole.plan(
             full.view(), w.world.wallColliders(), w.start(), w.goal(), after.planning, after.zones);
         EXPECT_EQ(goalCell.has_value(), wholeGoal.has_value()) << "edit " << edit;
