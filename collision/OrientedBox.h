@@ -25,7 +25,18 @@ class OrientedBox {
 
     // Vector from p to the nearest point of the box; zero when p lies inside or on it.
     // Without a model every point counts as inside.
-    fk_Vector offsetTo(fk_Vector p);
+    fk_Vector offsetTo(fk_Vector p) {
+        fk_Vector r;
+        if (!refreshFrame()) return r;
+        for (int i = 0; i < 3; ++i) {
+            const double h = half_[i];
+            if (h < kMargin) continue;  // too thin to bound anything along this axis
+            const double t = ((p - centre_) * axis_[i]) / h;
+            const double a = std::fabs(t);
+            if (a > 1.0) r += ((a / t) * (1.0 - a) * (h + kMargin)) * axis_[i];
+        }
+        return r;
+    }
     // True when the sphere overlaps the box; out then points from the centre toward the
     // box, as long as the overlap plus 1e-8. On a miss out is zero.
     bool pushOutSphere(const fk_Vector& centre, double radius, fk_Vector* out);
@@ -77,7 +88,15 @@ class OrientedBox {
     }
 
   private:
-    bool refreshFrame();
+    // Inline with offsetTo: the planners ask it for every cell near a wall.
+    bool refreshFrame() {
+        if (model_ == nullptr) return false;
+        centre_ = model_->getPosition();
+        axis_[2] = model_->getVec();
+        axis_[1] = model_->getUpvec();
+        axis_[0] = axis_[1] ^ axis_[2];
+        return true;
+    }
 
     double half_[3] = {0.0, 0.0, 0.0};
     fk_Model* model_ = nullptr;

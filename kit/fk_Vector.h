@@ -15,9 +15,18 @@ class fk_Vector {
     void init() { x = y = z = 0.0; }
 
     fk_Vector operator-() const { return {-x, -y, -z}; }
-    fk_Vector& operator+=(const fk_Vector& v);
-    fk_Vector& operator-=(const fk_Vector& v);
-    fk_Vector& operator*=(double s);
+    fk_Vector& operator+=(const fk_Vector& v) {
+        x += v.x, y += v.y, z += v.z;
+        return *this;
+    }
+    fk_Vector& operator-=(const fk_Vector& v) {
+        x -= v.x, y -= v.y, z -= v.z;
+        return *this;
+    }
+    fk_Vector& operator*=(double s) {
+        x *= s, y *= s, z *= s;
+        return *this;
+    }
 
     double dist2() const { return x * x + y * y + z * z; }
     double dist() const;
@@ -31,11 +40,24 @@ class fk_Vector {
     bool operator!=(const fk_Vector& v) const { return !(*this == v); }
 };
 
-fk_Vector operator+(const fk_Vector& a, const fk_Vector& b);
-fk_Vector operator-(const fk_Vector& a, const fk_Vector& b);
-fk_Vector operator*(double s, const fk_Vector& v);
-fk_Vector operator*(const fk_Vector& v, double s);
+// Inline: the planners call them for every cell near a wall.
+inline fk_Vector operator+(const fk_Vector& a, const fk_Vector& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline fk_Vector operator-(const fk_Vector& a, const fk_Vector& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline fk_Vector operator*(double s, const fk_Vector& v) {
+    return {s * v.x, s * v.y, s * v.z};
+}
+inline fk_Vector operator*(const fk_Vector& v, double s) {
+    return s * v;
+}
 // Dot product.
-double operator*(const fk_Vector& a, const fk_Vector& b);
+inline double operator*(const fk_Vector& a, const fk_Vector& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 // Cross product a × b (right-handed).
-fk_Vector operator^(const fk_Vector& a, const fk_Vector& b);
+inline fk_Vector operator^(const fk_Vector& a, const fk_Vector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
