@@ -67,10 +67,6 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     demo_.hookUp();
     fitView();
     // Over the floor and under the guide's lines, then the races' traces and balls.
-    rank_.assign(size_t(plan_.map.view().size()) * size_t(plan_.map.view().size()), -1);
-    for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
-        rank_[size_t(plan_.followedExpansion[k])] = int32_t(k);  // the first time it was taken
-    }
     const double side = 2.0 * layout.halfFloor();
     fieldShape_.setSize(side, side);
     field_.setShape(&fieldShape_);
@@ -146,6 +142,13 @@ const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
 
 void LiveStage::showLayers(const FieldLayers& layers, int32_t reached, int32_t taken) {
     const int32_t n = plan_.map.view().size();
+    if (layers.expanded && rank_.empty()) {
+        // Made when the layer is first shown: a number a cell, 64 MiB on a 4096² grid.
+        rank_.assign(size_t(n) * size_t(n), -1);
+        for (size_t k = plan_.followedExpansion.size(); k-- > 0;) {
+            rank_[size_t(plan_.followedExpansion[k])] = int32_t(k);  // the first time taken
+        }
+    }
     fieldShape_.setImage(n, n, fieldImage(plan_.map.view(), layers, reached, &rank_, taken));
     zoneLines_.allClear();
     if (!layers.zones) return;
