@@ -277,7 +277,7 @@ class LargestGrid(unittest.TestCase):
         # straight on; the descent and the follow go round it, clear of it by the ball's radius.
         layout = ("start = [-400, -400]\ngoal = [400, 400]\n[grid]\ncells = 4096\n"
                   "cell_size = 0.25\n[planning]\nclearance = true\nneighbours = 8\n"
-                  "[[wall]]\ncentre = [0, 0]\nsize = [20, 8]\nturn = -45\n")
+                  "[[wall]]\ncentre = [0, 0]\nsize = [20, 8]\nturn = 45\n")
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "largest.toml")
             with open(path, "w") as f:
