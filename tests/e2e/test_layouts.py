@@ -84,13 +84,13 @@ BAD_LAYOUTS = [
      "{f}:2:8: goal (12, 0) is off the floor; expected x and z between -10 and 10, exclusive"),
     ("a grid of 0 cells", (VALID_HEAD + "[grid]\ncells = 0\n").encode(),
      "{f}:4:9: grid.cells must be a whole number from 1 to 4096 (the largest grid planned and "
-     "shown within 1 GB of memory), found 0"),
+     "shown within about 1 GB of memory), found 0"),
     ("a grid too large to plan and show", (VALID_HEAD + "[grid]\ncells = 4097\n").encode(),
      "{f}:4:9: grid.cells must be a whole number from 1 to 4096 (the largest grid planned and "
-     "shown within 1 GB of memory), found 4097"),
+     "shown within about 1 GB of memory), found 4097"),
     ("a fractional cell count", (VALID_HEAD + "[grid]\ncells = 8.0\n").encode(),
      "{f}:4:9: grid.cells must be a whole number from 1 to 4096 (the largest grid planned and "
-     "shown within 1 GB of memory), found a decimal number"),
+     "shown within about 1 GB of memory), found a decimal number"),
     ("a cell count beyond 64 bits", (VALID_HEAD + "[grid]\ncells = 99999999999999999999\n")
      .encode(),
      "{f}:4:{col}: not TOML ({why}); expected a layout written in TOML"),
