@@ -7,33 +7,32 @@
 
 #include <algorithm>
 
+#include "kit/fk_FittedImage.h"
 #include "kit/fk_TexturePlane.h"
-
-namespace {
-
-// Textures of any size need OpenGL 2; Windows' own OpenGL 1.1 wants powers of two.
-int powerOfTwoAtLeast(int n) {
-    int p = 1;
-    while (p < n) p *= 2;
-    return p;
-}
-
-}  // namespace
 
 bool fk_TextureCache::bind(const fk_TexturePlane& plane, float* sMax, float* tMax) {
     const int w = plane.getWidth(), h = plane.getHeight();
     if (w == 0 || h == 0) return false;
+    if (maxSide_ == 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+        maxSide_ = std::max(1, int(most));
+    }
     auto slot = std::find_if(slots_.begin(), slots_.end(),
                              [&](const Slot& s) { return s.plane == &plane; });
     if (slot == slots_.end()) {
         GLuint name = 0;
         glGenTextures(1, &name);
-        slots_.push_back({&plane, 0, name, 0, 0, false});
+        slots_.push_back({&plane, 0, name, 0, 0, 1, false});
         slot = slots_.end() - 1;
     }
     glBindTexture(GL_TEXTURE_2D, slot->name);
     if (slot->serial != plane.getSerial()) {
-        const int pw = powerOfTwoAtLeast(w), ph = powerOfTwoAtLeast(h);
+        // Textures of any size need OpenGL 2; Windows' own OpenGL 1.1 wants powers of two. An
+        // image larger than the renderer takes (a large grid's field) is shown at a smaller
+        // scale, each texel a square of whole texels of the image.
+        const fk_FittedImage fitted = fk_FittedImage::fit(plane.getPixels().data(), w, h, maxSide_);
+        const int pw = fk_PowerOfTwoAtLeast(fitted.width), ph = fk_PowerOfTwoAtLeast(fitted.height);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool resized = pw != slot->width || ph != slot->height;
         if (resized) {
@@ -45,9 +44,10 @@ bool fk_TextureCache::bind(const fk_TexturePlane& plane, float* sMax, float* tMa
             slot->width = pw;
             slot->height = ph;
         }
-        // Of an image uploaded a few updates ago, only the texels changed since.
+        // Of an image uploaded a few updates ago at full scale, only the texels changed since.
         int x = 0, y = 0, cw = w, ch = h;
-        if (!resized && plane.changedSince(slot->serial, &x, &y, &cw, &ch)) {
+        if (!resized && fitted.factor == 1 && slot->factor == 1 &&
+            plane.changedSince(slot->serial, &x, &y, &cw, &ch)) {
             if (cw > 0 && ch > 0) {
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -55,14 +55,18 @@ bool fk_TextureCache::bind(const fk_TexturePlane& plane, float* sMax, float* tMa
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             }
         } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                            plane.getPixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, fitted.width, fitted.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE,
+                            fitted.factor == 1 ? plane.getPixels().data() : fitted.rgba.data());
         }
         slot->serial = plane.getSerial();
+        slot->factor = fitted.factor;
     }
     slot->used = true;
-    *sMax = float(w) / float(slot->width);
-    *tMax = float(h) / float(slot->height);
+    // The image's far corner, in texels of the texture: within the last texel where the image
+    // was made smaller and its side is no multiple of the factor.
+    *sMax = float(w) / float(slot->factor * slot->width);
+    *tMax = float(h) / float(slot->factor * slot->height);
     return true;
 }
 

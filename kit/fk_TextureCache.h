@@ -12,8 +12,9 @@ class fk_TexturePlane;
 class fk_TextureCache {
   public:
     // Binds the plane's texture, uploading its image if it is new, and gives the texture
-    // coordinates of the image's far corner (the texture may be larger: a power of two).
-    // False for a plane without an image.
+    // coordinates of the image's far corner (the texture may be larger: a power of two). An
+    // image larger than the renderer's largest texture is uploaded at a smaller scale
+    // (fk_FittedImage). False for a plane without an image.
     bool bind(const fk_TexturePlane& plane, float* sMax, float* tMax);
     // Deletes the textures not bound since the last sweep.
     void sweep();
@@ -24,7 +25,9 @@ class fk_TextureCache {
         uint64_t serial;
         unsigned name;
         int width, height;  // of the texture, powers of two
+        int factor;         // the image's texels a side of one texel of the texture
         bool used;
     };
     std::vector<Slot> slots_;
+    int maxSide_ = 0;  // the renderer's largest texture side, asked at the first binding
 };

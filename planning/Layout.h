@@ -89,7 +89,7 @@ inline bool plansCosts(const PlanningOptions& options, size_t zoneCount) {
 // demo's own layout is demoLayout(); users write theirs in TOML (docs/layout-format.md).
 struct Layout {
     // Limits a readable layout stays within (docs/layout-format.md says why).
-    static constexpr int32_t kMaxCells = 1024;
+    static constexpr int32_t kMaxCells = 4096;
     static constexpr double kMaxCellSize = 100.0;
 
     FloorPoint start, goal;

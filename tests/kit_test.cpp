@@ -1,4 +1,5 @@
-// The kit layer's vector maths, placement operations, refusals and scene lists.
+// The kit layer's vector maths, placement operations, refusals and scene lists, and images
+// made small enough for a texture.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "kit/fk_Block.h"
 #include "kit/fk_Error.h"
+#include "kit/fk_FittedImage.h"
 #include "kit/fk_Light.h"
 #include "kit/fk_Model.h"
 #include "kit/fk_Scene.h"
@@ -293,4 +295,33 @@ TEST(TexturePlaneTest, AnUpdateSaysWhichTexelsChangedSinceAnEarlierSerial) {
     const uint64_t last = plane.getSerial();
     plane.setImage(8, 4, std::vector<uint8_t>(8 * 4 * 4, 0));
     EXPECT_FALSE(plane.changedSince(last, &x, &y, &w, &h));
+}
+
+// An image wider than the largest texture is made smaller by the least whole factor that fits,
+// each texel the mean of the square of texels it covers, weighted by alpha; a square cut by the
+// image's edge takes the mean of those it holds. An image that fits is left as it is.
+TEST(FittedImageTest, ATooLargeImageIsShrunkByAWholeFactorIntoMeansOfSquares) {
+    const uint8_t clear[4] = {255, 255, 255, 0}, red[4] = {200, 0, 0, 255};
+    const uint8_t dark[4] = {10, 20, 30, 255}, light[4] = {40, 50, 60, 255};
+    // 5 × 3: the left 3 × 3 square clear but for one red texel, the right 2 × 3 dark over
+    // light by columns.
+    std::vector<uint8_t> image;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const uint8_t* t = x < 3 ? (x == 1 && y == 2 ? red : clear) : x == 3 ? dark : light;
+            image.insert(image.end(), t, t + 4);
+        }
+    }
+    // Factor 2 leaves 3 texels, a texture of 4 > 2; factor 3 leaves 2 × 1.
+    const fk_FittedImage fitted = fk_FittedImage::fit(image.data(), 5, 3, 2);
+    EXPECT_EQ(fitted.factor, 3);
+    EXPECT_EQ(fitted.width, 2);
+    EXPECT_EQ(fitted.height, 1);
+    EXPECT_EQ(fitted.rgba, (std::vector<uint8_t>{200, 0, 0, 28, 25, 35, 45, 255}));
+
+    const fk_FittedImage same = fk_FittedImage::fit(image.data(), 5, 3, 8);
+    EXPECT_EQ(same.factor, 1);
+    EXPECT_EQ(same.width, 5);
+    EXPECT_EQ(same.height, 3);
+    EXPECT_TRUE(same.rgba.empty());  // the image serves as it is
 }

@@ -142,9 +142,9 @@ void readGrid(const toml::node& node, Layout& layout) {
     }
     onlyKnownKeys(*grid, "[grid]", {"cells", "cell_size"}, "cells or cell_size");
     if (const toml::node* cells = grid->get("cells")) {
-        const std::string range = "grid.cells must be a whole number from 1 to " +
-                                  std::to_string(Layout::kMaxCells) +
-                                  " (the most that is re-planned within one pass)";
+        const std::string range =
+            "grid.cells must be a whole number from 1 to " + std::to_string(Layout::kMaxCells) +
+            " (the largest grid planned and shown within about 1 GB of memory)";
         const std::optional<int64_t> n = cells->value_exact<int64_t>();
         if (!n) refuse(cells->source(), range + ", found " + kindOf(*cells));
         if (*n < 1 || *n > Layout::kMaxCells) {

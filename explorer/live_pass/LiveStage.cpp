@@ -82,7 +82,6 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     fieldShape_.setSize(side, side);
     field_.setShape(&fieldShape_);
     field_.glMoveTo(0.0, kFieldHeight, 0.0);
-    showSearchRanks();
     showLayers(layers);
     demo_.scene.entryModel(&field_);
     demo_.viewer.guide.addToScene(&demo_.scene, GUIDE_GRID_XZ);  // moved after the field
@@ -181,8 +180,7 @@ bool LiveStage::move(const Layout& next) {
         lastSearchMilliseconds_ = plan_.followedMilliseconds;
         farthest_.reset(plan_.map.view());
     }
-    const bool ranked = hadExpansion || !plan_.followedExpansion.empty();
-    if (ranked) showSearchRanks();
+    if (!rank_.empty() && (hadExpansion || !plan_.followedExpansion.empty())) showSearchRanks();
     showSearch();
 
     paintField(planner_.lastChange());
@@ -235,6 +233,8 @@ const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
 void LiveStage::showLayers(const FieldLayers& layers, int32_t reached, int32_t taken) {
     shownLayers_ = layers;
     shownReached_ = reached, shownTaken_ = taken;
+    // Made when the layer is first shown: a number a cell, 64 MiB on a 4096² grid.
+    if (layers.expanded && rank_.empty()) showSearchRanks();
     paintField();
     showZones();
 }

@@ -101,7 +101,8 @@ class LiveStage {
     const fk_Line& zoneOutlines() const { return zoneLines_; }
     // The path drawn for search method k: no segments when it is not shown or found none.
     const fk_Line& pathLine(size_t k) const { return pathLines_[k]; }
-    // Where the followed search took each cell (i·n + j), -1 never: the expanded layer's order.
+    // Where the followed search took each cell (i·n + j), -1 never: the expanded layer's order;
+    // empty until that layer is first shown.
     const std::vector<int32_t>& expansionRank() const { return rank_; }
     // How many cells the followed search took, a cell taken twice counted twice.
     int32_t expansionLength() const { return int32_t(plan_.followedExpansion.size()); }
@@ -142,7 +143,8 @@ class LiveStage {
     LayoutEditor::Selection selected_;
     fk_Line zoneLines_;  // every zone's edge, while the zones are shown
     fk_Model zoneOutlines_;
-    std::vector<int32_t> rank_;  // where the followed search took each cell, -1 never
+    std::vector<int32_t> rank_;  // where the followed search took each cell, -1 never; empty
+                                 // until the expanded layer is shown
     int32_t lastRank_ = 0;       // the largest of rank_
     FarthestDistance farthest_;
     mutable std::vector<SearchSummary> searches_;

@@ -108,14 +108,12 @@ int exploreLayout(const ExplorerArguments& args, std::ostream& text, FILE* forma
     DemoScene<NoViewer> scene(layout);
     scene.build();
     const PlannedLayout t = planAndReport(scene.world, text, formatted);
-    reportSearches(text, t, args.searches);
-
-    if (args.svg.empty() && args.png.empty()) return kExitDone;
     // With searches, the picture shows them rather than the motions.
+    const bool plotted = !(args.svg.empty() && args.png.empty());
     std::vector<PlottedSearch> searched;
-    for (const SearchMethod* method : args.searches) {
-        searched.push_back({method, searchPath(t, *method)});
-    }
+    reportSearches(text, t, args.searches, plotted ? &searched : nullptr);
+
+    if (!plotted) return kExitDone;
     const std::string svg = searched.empty() ? trajectorySvg(t) : searchSvg(t, searched);
     if (!args.svg.empty() && !writeFile(args.svg, svg, errors)) return kExitNotWritten;
     std::string problem;

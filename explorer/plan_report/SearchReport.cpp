@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "planning/search/GridSearch.h"
+#include "explorer/trajectory/FollowedPath.h"
 
 void reportSearches(std::ostream& out, const PlannedLayout& t,
-                    const std::vector<const SearchMethod*>& methods) {
+                    const std::vector<const SearchMethod*>& methods,
+                    std::vector<PlottedSearch>* kept) {
     if (methods.empty()) return;
-    const ConstGridView grid = t.map.view();
-    const GridGeometry& geometry = grid.geometry();
-    GridSearch search;
-    search.load(grid, t.planning.neighbours);
+    const GridGeometry geometry = t.map.view().geometry();
+    // The search the followed path was found with: a second one would hold its buffers again.
+    GridSearch& search = searchOn(t);
     for (const SearchMethod* method : methods) {
         const SearchResult& r = search.run(*method, geometry.cellAt(t.start),
                                            geometry.cellAt(t.goal), t.planning.heuristic);
@@ -25,6 +25,7 @@ void reportSearches(std::ostream& out, const PlannedLayout& t,
                           method->name, r.expansion.size(), r.milliseconds);
         }
         out << line << '\n';
+        if (kept) kept->push_back({method, r});
     }
     out << std::flush;
 }

@@ -1,14 +1,15 @@
 #include "explorer/trajectory/FollowedPath.h"
 
-#include "planning/search/GridSearch.h"
+GridSearch& searchOn(const PlannedLayout& t) {
+    static GridSearch search;
+    search.load(t.map.view(), t.planning.neighbours);
+    return search;
+}
 
 const SearchResult& searchPath(const PlannedLayout& t, const SearchMethod& method) {
-    static GridSearch search;
-    const ConstGridView grid = t.map.view();
-    const GridGeometry& geometry = grid.geometry();
-    search.load(grid, t.planning.neighbours);
-    return search.run(method, geometry.cellAt(t.start), geometry.cellAt(t.goal),
-                      t.planning.heuristic);
+    const GridGeometry geometry = t.map.view().geometry();
+    return searchOn(t).run(method, geometry.cellAt(t.start), geometry.cellAt(t.goal),
+                           t.planning.heuristic);
 }
 
 const SearchMethod& followedByDefault() {

@@ -4,20 +4,23 @@
 #include "planning/search/SearchMethod.h"
 
 bool breadthFirstSearch(const SearchGrid& grid, const SearchRequest& r, SearchWorkspace& w) {
-    int32_t* const queue = w.fifo();
-    size_t head = 0, tail = 0;
+    // Each cell is queued once, when first reached, and taken in the order queued: the queue
+    // up to its head is the list of cells expanded.
+    std::vector<int32_t>& queue = w.fifo();
+    size_t head = 0;
     w.reach(r.start, 0, r.start);
-    queue[tail++] = r.start;
-    while (head < tail) {
+    queue.push_back(r.start);
+    while (head < queue.size()) {
         const int32_t c = queue[head++];
-        w.expand(c);
-        if (c == r.goal) return true;
+        if (c == r.goal) {
+            queue.resize(head);
+            return true;
+        }
         const int32_t steps = w.value(c) + 1;
-        // Each cell is queued once, when first reached: the queue never outgrows the grid.
         grid.forEachStep(c, [&](int32_t next, bool) {
             if (w.visited(next)) return;
             w.reach(next, steps, c);
-            queue[tail++] = next;
+            queue.push_back(next);
         });
     }
     return false;

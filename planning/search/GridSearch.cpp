@@ -18,8 +18,7 @@ void GridSearch::load(ConstGridView grid, int32_t neighbours) {
     grid_.load(grid, neighbours);
     // The buffers grown to the grid and their pages touched here, so that the searches, and
     // the first one's time, are the searches' alone.
-    workspace_.begin(grid_);
-    result_.expansion.resize(size_t(grid_.indexCount()));
+    workspace_.begin(grid_, result_.expansion);
     path_.reserve(size_t(grid_.indexCount()));
 }
 
@@ -34,7 +33,7 @@ const SearchResult& GridSearch::run(const SearchMethod& asked, CellIndex start, 
     }
     result_.ranAs = method->name;
     const SearchRequest request{grid_.indexOf(start), grid_.indexOf(goal), heuristic};
-    workspace_.begin(grid_);
+    workspace_.begin(grid_, result_.expansion);
     result_.found = grid_.geometry().contains(start.i, start.j) &&
                     grid_.geometry().contains(goal.i, goal.j) && grid_.isFree(request.start) &&
                     grid_.isFree(request.goal) && method->run(grid_, request, workspace_);
@@ -121,11 +120,7 @@ void GridSearch::trace(const SearchMethod& method, int32_t start, int32_t goal) 
 }
 
 void GridSearch::listExpansion() {
-    const std::vector<int32_t>& expanded = workspace_.expansion();
-    result_.expansion.resize(expanded.size());
+    // The search listed its grid indices in the result's own list: made i·n + j in place.
     const int32_t n = grid_.size(), s = grid_.stride();
-    for (size_t k = 0; k < expanded.size(); ++k) {
-        const int32_t c = expanded[k];
-        result_.expansion[k] = (c / s - 1) * n + c % s - 1;
-    }
+    for (int32_t& c : result_.expansion) c = (c / s - 1) * n + c % s - 1;
 }

@@ -1,13 +1,12 @@
 #include "planning/search/SearchWorkspace.h"
 
-void SearchWorkspace::begin(const SearchGrid& grid) {
+void SearchWorkspace::begin(const SearchGrid& grid, std::vector<int32_t>& expansion) {
     const size_t cells = size_t(grid.indexCount());
+    expansion_ = &expansion;
     if (nodes_.size() < cells) {
         // Grown: the new nodes hold visit 0, which no search uses.
         nodes_.resize(cells, Node{0, 0, 0});
-        lengths_.resize(cells);
-        fifo_.resize(cells);
-        expansion_.resize(cells);  // its pages touched now, not in the first search
+        expansion.resize(cells);  // its pages touched now, not in the first search
     }
     if (!bucketsReady_) {
         // The widest ring any search asks for (A*'s) and a heap for a small search, made before
@@ -21,6 +20,11 @@ void SearchWorkspace::begin(const SearchGrid& grid) {
         for (Node& node : nodes_) node.visit = 0;
         visit_ = 1;
     }
-    expansion_.clear();
+    expansion.clear();
     heap_.clear();
+}
+
+double* SearchWorkspace::lengths() {
+    if (lengths_.size() < nodes_.size()) lengths_.resize(nodes_.size());
+    return lengths_.data();
 }

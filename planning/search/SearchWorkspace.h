@@ -10,11 +10,15 @@
 // What the searches keep per cell and between searches, so that a search allocates nothing
 // once the buffers have grown to the grid: each cell's value and parent, valid only when its
 // visit number is the current search's (a new search starts in O(1), without clearing a
-// 1024² array), the open lists, and the cells expanded in order.
+// 4096² array), the open lists, and the cells expanded in order. A 4096² grid has 16.8 million
+// cells, so a cell holds only what the searches need: 12 bytes, 4 of the list of cells
+// expanded, and Theta*'s 8.
 class SearchWorkspace {
   public:
-    // Starts a search on `grid`: every cell unvisited, the lists empty.
-    void begin(const SearchGrid& grid);
+    // Starts a search on `grid`: every cell unvisited, the lists empty. The cells expanded
+    // are listed in `expansion`, the caller's, so that the search's list is its result too
+    // and no second list as long as the grid is kept; it must outlive the search.
+    void begin(const SearchGrid& grid, std::vector<int32_t>& expansion);
 
     bool visited(int32_t cell) const { return nodes_[size_t(cell)].visit == visit_; }
     // Marks the cell reached with `value` (steps or cost so far) from `parent`.
@@ -23,14 +27,17 @@ class SearchWorkspace {
     }
     int32_t value(int32_t cell) const { return nodes_[size_t(cell)].value; }
     int32_t parent(int32_t cell) const { return nodes_[size_t(cell)].parent; }
-    // Theta*'s lengths, which are no whole numbers: one per cell, valid where visited.
-    double* lengths() { return lengths_.data(); }
+    // Theta*'s lengths, which are no whole numbers: one per cell, valid where visited. Grown
+    // at the first call on a larger grid (that search's time pays for it), so that the other
+    // methods, and the least-cost fields on which Theta* gives way to A*, never hold them.
+    double* lengths();
 
-    void expand(int32_t cell) { expansion_.push_back(cell); }
-    const std::vector<int32_t>& expansion() const { return expansion_; }
+    void expand(int32_t cell) { expansion_->push_back(cell); }
 
-    // The open lists: a first-in first-out array as long as the grid, Dial's buckets, a heap.
-    int32_t* fifo() { return fifo_.data(); }
+    // The open lists. Breadth-first search's queue is the list of cells expanded itself: it
+    // takes the cells in the order it queued them, so that the queue, cut where the search
+    // stops, is that list. Then Dial's buckets and a heap.
+    std::vector<int32_t>& fifo() { return *expansion_; }
     BucketQueue& buckets() { return buckets_; }
     SearchHeap& heap() { return heap_; }
 
@@ -49,8 +56,7 @@ class SearchWorkspace {
     bool bucketsReady_ = false;
     std::vector<Node> nodes_;
     std::vector<double> lengths_;
-    std::vector<int32_t> expansion_;
-    std::vector<int32_t> fifo_;
+    std::vector<int32_t>* expansion_ = nullptr;
     BucketQueue buckets_;
     SearchHeap heap_;
 };

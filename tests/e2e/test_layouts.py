@@ -1,6 +1,7 @@
 """layout_explorer: refused layouts, with their exact one-line messages and exit code 2 and no
-output file; the example layouts' outcomes per moving mode; the demo's own layout printing the
-demo's grid and map byte for byte; and the plots it writes.
+output file; the example layouts' outcomes per moving mode; the largest grid planned and run to
+the goal; the demo's own layout printing the demo's grid and map byte for byte; and the plots it
+writes.
 
 usage: test_layouts.py PATH_TO_layout_explorer PATH_TO_planning_demo [unittest args]
 """
@@ -82,14 +83,14 @@ BAD_LAYOUTS = [
      b"start = [0, 0]\ngoal = [12, 0]\n[grid]\ncells = 4\ncell_size = 5\n",
      "{f}:2:8: goal (12, 0) is off the floor; expected x and z between -10 and 10, exclusive"),
     ("a grid of 0 cells", (VALID_HEAD + "[grid]\ncells = 0\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
-     "within one pass), found 0"),
-    ("a grid too large to re-plan in a pass", (VALID_HEAD + "[grid]\ncells = 1025\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
-     "within one pass), found 1025"),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 4096 (the largest grid planned and "
+     "shown within about 1 GB of memory), found 0"),
+    ("a grid too large to plan and show", (VALID_HEAD + "[grid]\ncells = 4097\n").encode(),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 4096 (the largest grid planned and "
+     "shown within about 1 GB of memory), found 4097"),
     ("a fractional cell count", (VALID_HEAD + "[grid]\ncells = 8.0\n").encode(),
-     "{f}:4:9: grid.cells must be a whole number from 1 to 1024 (the most that is re-planned "
-     "within one pass), found a decimal number"),
+     "{f}:4:9: grid.cells must be a whole number from 1 to 4096 (the largest grid planned and "
+     "shown within about 1 GB of memory), found a decimal number"),
     ("a cell count beyond 64 bits", (VALID_HEAD + "[grid]\ncells = 99999999999999999999\n")
      .encode(),
      "{f}:4:{col}: not TOML ({why}); expected a layout written in TOML"),
@@ -267,6 +268,44 @@ class Examples(unittest.TestCase):
         self.assertEqual(lines[15], " ".join("%03d" % d for d in range(0, 16)) + " ")
         self.assertEqual(lines[1], "  * " * 15 + "119 ")
         self.assertEqual({len(line) for line in lines}, {16 * 4})
+
+
+class LargestGrid(unittest.TestCase):
+    def test_a_grid_of_4096_cells_a_side_is_planned_and_run_to_the_goal(self):
+        # Quarter-unit cells, the balls near opposite corners: the goal's cell lies beyond any
+        # index of a smaller grid. A short wall across the diagonal stops the seek, which heads
+        # straight on; the descent and the follow go round it, clear of it by the ball's radius.
+        layout = ("start = [-400, -400]\ngoal = [400, 400]\n[grid]\ncells = 4096\n"
+                  "cell_size = 0.25\n[planning]\nclearance = true\nneighbours = 8\n"
+                  "[[wall]]\ncentre = [0, 0]\nsize = [20, 8]\nturn = 45\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "largest.toml")
+            with open(path, "w") as f:
+                f.write(layout)
+            done = run(EXPLORER, path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, b"")
+        out = done.stdout.decode()
+        self.assertEqual(len(TIMING.findall(done.stdout)), 1)
+        self.assertIn("The grid has 4096 cells a side: the occupancy grid and the distance map "
+                      "are printed, and the plot numbers its cells, only up to 32 a side, so "
+                      "they are left out.\n", out)
+        # Round the wall's end: a little longer than the straight 1131.37.
+        follow = re.search(r"^The follow mode follows the path theta found, corner to corner: "
+                           r"(\S+) units, (\d+) corners\.$", out, re.M)
+        self.assertIsNotNone(follow, out)
+        self.assertTrue(1131.4 < float(follow[1]) < 1135, follow[0])
+        self.assertGreaterEqual(int(follow[2]), 3)
+        self.assertIn("Each mode runs from the start until the ball enters the goal cell "
+                      "(3648, 3648), ", out)
+        found = outcomes(done.stdout)
+        self.assertEqual(found["seek"][0], "stuck", out)
+        for mode in ("descent", "follow"):
+            end, passes, x, z = found[mode]
+            self.assertEqual(end, "goal", f"{mode}: {found[mode]}")
+            # Some 1131 units at 0.1 a pass, ending in the goal's cell, 400 to 400.25.
+            self.assertTrue(11300 <= passes <= 11500, f"{mode}: {found[mode]}")
+            self.assertTrue(400 <= x < 400.25 and 400 <= z < 400.25, f"{mode}: {found[mode]}")
 
 
 class DemoLayout(unittest.TestCase):
