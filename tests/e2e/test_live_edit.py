@@ -113,6 +113,40 @@ class LiveEdit(unittest.TestCase):
             view.close()
             self.assertEqual(view.wait_exit(), 0)
 
+    def test_a_wall_dragged_on_a_large_grid_moves_with_its_field_pass_by_pass(self):
+        # The same wall on 1024 cells a side: each step of the drag shows the wall where the
+        # pointer took it and, where it was, the field's shading instead of its blocked cells.
+        with open(self.layout, "w") as f:
+            f.write(FIRST + "\n[grid]\ncells = 1024\ncell_size = 0.0390625\n")
+        with DemoSession(BINARY, "live-edit-large", args=["--view", self.layout]) as view:
+            view.wait_for_window("FK TEST - walls.toml")
+            wall = world_to_pixel(-10, 10)
+            view.wait_for_picture(lambda image: image.kind(*wall) == "red", "the wall")
+            view.focus()
+
+            def teal(rgb):  # the field's shading, neither the floor nor a blocked cell
+                return rgb[2] >= rgb[0] + 8 and max(rgb) > 100
+
+            per_unit = (world_to_pixel(1, 0)[0] - world_to_pixel(0, 0)[0]) * 60 / 57.5
+            view.pointer_to(*wall)
+            view.button_down(1)
+            for step in range(1, STEPS + 1):
+                view.pointer_to(wall[0] + per_unit * MOVE_WORLD * step / STEPS, wall[1])
+                centre = -10 + MOVE_WORLD * step / STEPS
+                top = (wall[0] + per_unit * MOVE_WORLD * step / STEPS, wall[1])
+                # On the floor within the wall's left end before this step and off it after,
+                # seen past the wall's side from the camera above the floor's centre, and off
+                # the guide's lines (every 2.5 units here).
+                left = world_to_pixel(centre - 6.3, 11)
+                view.wait_for_picture(
+                    lambda image: image.kind(*top) == "red" and teal(image.pixel(*left)),
+                    f"step {step}: the wall moved on and the field shaded where it was")
+            view.button_up(1)
+            self.edits_reported(view, 1)
+            view.close()
+            view.answer_dialog("Unsaved edits - walls.toml", "d")
+            self.assertEqual(view.wait_exit(), 0)
+
     def test_zone_added_stepped_shown_and_saved(self):
         with DemoSession(BINARY, "live-zone", args=["--view", self.layout]) as view:
             view.wait_for_window("FK TEST - walls.toml")
