@@ -14,8 +14,9 @@
 #include "planning/Layout.h"
 #include "planning/LayoutChange.h"
 
-// The tools' planner for grids of up to 1024 cells a side: the same marks and distances as
-// planDistances (app/DistanceMap.h), made fast enough to re-plan a 1024² grid within a pass.
+// The tools' planner for grids of up to 4096 cells a side: the same marks and distances as
+// planDistances (app/DistanceMap.h), made fast enough to re-plan a 1024² grid within a pass,
+// and repaired after an edit in far less (replan).
 // Each wall asks its collider's offsetTo only for the cells within its bounding box, and the
 // breadth-first pass runs on one bordered array of blocked marks and distances with a plain
 // array of cell indices as its queue. The demo keeps its own planning.
