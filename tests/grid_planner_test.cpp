@@ -216,4 +216,44 @@ TEST(GridPlannerTest, TheDescentReachesTheGoalOnA1024Grid) {
     EXPECT_TRUE(inGoalCell(grid.view(), ball.getPosition())) << passes << " passes";
 }
 
+// A least-cost field too long to count in a cell's 32 bits: a corridor winding through a 4096²
+// floor of cost 255, two million cells long. The cells within reach of the count hold their
+// costs, the rest are left unreached, never a value that wrapped round, and the plan says so.
+TEST(GridPlannerTest, ALeastCostFieldTooLongToCountLeavesTheFarCellsUnreachedAndSaysSo) {
+    fk_InitMaterial();
+    Layout l;
+    l.cells = 4096;
+    l.cellSize = 1.0;
+    // Walls a column wide every 8 columns, each leaving an 8-cell gap at alternate ends.
+    for (int k = 0; k < 511; ++k) {
+        l.walls.push_back(wall(-2048 + 8 * (k + 1) - 0.5, k % 2 ? -4.0 : 4.0, 1.0, 4088.0));
+    }
+    l.zones.push_back({{0.0, 0.0}, 4096.0, 4096.0, 0.0, 255});
+    l.goal = {-2044.5, -2000.5};
+    l.start = {2044.5, 2000.5};
+    fk_Scene scene;
+    World world(l);
+    world.build(scene);
+    SizedGrid grid(world.geometry());
+    GridPlanner planner;
+    const GridGeometry g = world.geometry();
+    planner.plan(grid.view(), world.wallColliders(),
+                 g.centreOfCellAt(world.startBall.getPosition()),
+                 g.centreOfCellAt(world.goalBall.getPosition()), l.planning, l.zones);
+    EXPECT_TRUE(planner.saturated());
+    int64_t reached = 0, unreached = 0;
+    for (int32_t k = 0; k < g.cellCount(); ++k) {
+        const GridCell& c = grid.view().cells()[k];
+        if (c.blocked) continue;
+        ASSERT_GE(c.distance, -1);
+        ASSERT_LE(c.distance, GridPlanner::kLargestValue);
+        ++(c.distance >= 0 ? reached : unreached);
+    }
+    // About 1.68 million cells fit the count (2³¹ / 1275 a step), of 3.7 million free.
+    EXPECT_GT(reached, 1600000);
+    EXPECT_GT(unreached, 1000000);
+    const CellIndex start = g.cellAt(world.startBall.getPosition());
+    EXPECT_EQ(grid.view().at(start.i, start.j).distance, -1);
+}
+
 }  // namespace
