@@ -22,11 +22,16 @@ class FrameUpdate {
     void run();
 
     MotionMode mode() const { return mode_; }
-    // Goes on in the mode of `before` (an update of the world this one replaces), Enter's
-    // state included, so that a held Enter does not step the mode again.
-    void continueFrom(const FrameUpdate& before) {
-        mode_ = before.mode_;
-        previousEnter_ = before.previousEnter_;
+    // What an update hands on to one of another world that replaces it: the mode, and Enter's
+    // state, so that a held Enter does not step the mode again.
+    struct Handover {
+        MotionMode mode = MotionMode::kRest;
+        bool previousEnter = false;
+    };
+    Handover handover() const { return {mode_, previousEnter_}; }
+    void continueFrom(const Handover& before) {
+        mode_ = before.mode;
+        previousEnter_ = before.previousEnter;
     }
 
   private:

@@ -42,7 +42,10 @@ namespace {
 class ScriptedDisplay : public ExplorerDisplay {
   public:
     fk_Input& input() override { return keys; }
-    void showScene(fk_Scene* s) override { scene = s; }
+    void showScene(fk_Scene* s) override {
+        scene = s;
+        ++scenesShown;  // a new stage may take the address of the one it replaced
+    }
     bool nextKey(ExplorerKey* key) override {
         if (pressed.empty()) return false;
         *key = pressed.front();
@@ -72,6 +75,7 @@ class ScriptedDisplay : public ExplorerDisplay {
     std::deque<ExplorerKey> pressed;
     std::optional<std::pair<int, int>> leftPress;
     fk_Scene* scene = nullptr;
+    int scenesShown = 0;
 };
 
 class ScriptedWatch : public FileWatch {
@@ -221,8 +225,8 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
     const std::string path = scratch(open3 + "[[wall]]\ncentre = [0, 0]\nsize = [10, 5]\n");
     LivePass& explorer = open(path);
     watch.change = false;
-    const fk_Scene* first = display.scene;
-    ASSERT_NE(first, nullptr);
+    const int first = display.scenesShown;
+    ASSERT_NE(display.scene, nullptr);
     EXPECT_EQ(explorer.stage().layout().walls.size(), 1u);
 
     // Saved again and again, each save seen less than kSettleMs after the one before, for ten
@@ -240,13 +244,13 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
         explorer.pass();
         clock.now += LivePass::kSettleMs - LivePass::kSettleMs / 2 - 1;
         explorer.pass();  // a millisecond short of quiet
-        EXPECT_EQ(display.scene, first);
+        EXPECT_EQ(display.scenesShown, first);
         EXPECT_EQ(explorer.stage().layout().walls[0].centre.x, 0.0);
     }
     EXPECT_EQ(count(text.str(), "read again"), 0u);
     clock.now += 1;
     explorer.pass();
-    EXPECT_NE(display.scene, first);
+    EXPECT_NE(display.scenesShown, first);
     EXPECT_EQ(explorer.stage().layout().walls[0].centre.x, 10.0);
     for (int k = 0; k < 5; ++k) {
         clock.now += LivePass::kSettleMs;
@@ -283,18 +287,18 @@ TEST_F(LivePassTest, AChangedFileIsShownOnceQuietAndABadOneKeepsTheLastGoodLayou
         } else {
             write(edit.content);
         }
-        const fk_Scene* before = display.scene;
+        const int before = display.scenesShown;
         explorer.pass();  // seen, but not read before the file has been quiet
-        EXPECT_EQ(display.scene, before);
+        EXPECT_EQ(display.scenesShown, before);
         settle(explorer);
         EXPECT_EQ(explorer.stage().layout().walls.size(), edit.walls);
         if (edit.problem) {
-            EXPECT_EQ(display.scene, before);  // the last good layout stays
+            EXPECT_EQ(display.scenesShown, before);  // the last good layout stays
             EXPECT_TRUE(holdsLoosely(explorer.overlay().problem, path + edit.problem))
                 << explorer.overlay().problem;
             EXPECT_EQ(errors.str(), explorer.overlay().problem + "\n");
         } else {
-            EXPECT_NE(display.scene, before);
+            EXPECT_NE(display.scenesShown, before);
             EXPECT_EQ(explorer.overlay().problem, "");
             EXPECT_EQ(errors.str(), "");
             EXPECT_EQ(explorer.overlay().camera, &explorer.stage().camera());
@@ -446,14 +450,14 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     text.str("");
     // The stage shown is kept through the drag: its world and plan are changed in place.
     const LiveStage* const dragged = &explorer.stage();
-    const fk_Scene* const scene = display.scene;
+    const int scenes = display.scenesShown;
     for (int step = 1; step <= 10; ++step) {
         SCOPED_TRACE(step);
         pointAt(5.0, -2.5 - step, World::kWallHeight / 2);  // upward, a unit a pass
         explorer.pass();
         // Shown and planned in the same pass, the grabbed point under the pointer.
         EXPECT_EQ(&explorer.stage(), dragged);
-        EXPECT_EQ(display.scene, scene);
+        EXPECT_EQ(display.scenesShown, scenes);
         // Within the two half pixels the press and the pointer were rounded to.
         EXPECT_NEAR(explorer.stage().layout().walls[0].centre.z, -2.5 - step, 0.1);
         EXPECT_TRUE(explorer.stage().plan().runs.empty());  // no recorded runs while dragging
@@ -464,7 +468,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
 
     display.keys.release(fk_MOUSE1);
     explorer.pass();
-    EXPECT_NE(display.scene, scene);  // the edit done is shown on a stage of its own
+    EXPECT_EQ(display.scenesShown, scenes + 1);  // the edit done is shown on a stage of its own
     EXPECT_EQ(count(text.str(), "-- edited in the window --"), 1u);
     EXPECT_EQ(count(text.str(), "Used time to create the distance map"), 1u);
     EXPECT_EQ(explorer.stage().plan().runs.size(), size_t(MotionModeList().movingCount()));

@@ -487,11 +487,15 @@ Layout LivePass::shownLayout() const {
 }
 
 void LivePass::restage(bool report, bool restartMotions) {
+    // The stage shown goes first, its view kept: a large grid's two stages would not fit in
+    // memory together.
+    const LiveStage::View view = stage_->view();
+    stage_.reset();
     auto next = report ? std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_,
                                                      text_, formatted_)
                        : std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_,
                                                      LiveStage::Report{});
-    next->takeViewFrom(*stage_, restartMotions);
+    next->takeView(view, restartMotions);
     wavePass_ = expansionPass_ = -1;
     overlay_.reached = taken_ = kWholeWave;
     show(std::move(next));

@@ -291,13 +291,18 @@ void LiveStage::select(LayoutEditor::Selection selection) {
     }
 }
 
-void LiveStage::takeViewFrom(const LiveStage& before, bool restartMotions) {
-    static_cast<fk_MatrixAdmin&>(demo_.light) = before.demo_.light;
-    if (before.layout().halfFloor() == layout().halfFloor()) {
-        static_cast<fk_MatrixAdmin&>(demo_.camera) = before.demo_.camera;
-        demo_.viewer.trackball.setLookAt(before.demo_.viewer.trackball.getLookAt());
+LiveStage::View LiveStage::view() const {
+    return {demo_.light,         demo_.camera,       demo_.viewer.trackball.getLookAt(),
+            layout_.halfFloor(), update_.handover(), !race_.runs().empty()};
+}
+
+void LiveStage::takeView(const View& before, bool restartMotions) {
+    static_cast<fk_MatrixAdmin&>(demo_.light) = before.light;
+    if (before.halfFloor == layout().halfFloor()) {
+        static_cast<fk_MatrixAdmin&>(demo_.camera) = before.camera;
+        demo_.viewer.trackball.setLookAt(before.lookAt);
     }
     if (!restartMotions) return;
-    update_.continueFrom(before.update_);
-    if (!before.race_.runs().empty()) race_.start();
+    update_.continueFrom(before.motion);
+    if (before.raced) race_.start();
 }

@@ -84,7 +84,18 @@ class LiveStage {
     // move it: the light, the camera (only if the floor has kept its size) and the point it
     // turns about. With `restartMotions` (an edit), Enter's ball goes on in its mode from the
     // start and a race that was run starts again; else (a file read again) all is at rest.
-    void takeViewFrom(const LiveStage& before, bool restartMotions = false);
+    //
+    // The stage before hands its view over in a View, so that it can go before this one is
+    // made: two stages of a 4096² grid would not fit in memory together.
+    struct View {
+        fk_MatrixAdmin light, camera;
+        fk_Vector lookAt;  // where the camera turns about
+        double halfFloor;
+        FrameUpdate::Handover motion;
+        bool raced;  // a race was run
+    };
+    View view() const;
+    void takeView(const View& before, bool restartMotions = false);
 
     const Layout& layout() const { return layout_; }
     const fk_Model& camera() const { return demo_.camera; }
