@@ -75,7 +75,7 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
       update_(demo_.light, demo_.viewer.trackball, demo_.world, plan_.map.view(), display.input()) {
     demo_.hookUp();
     fitView();
-    lastSearchMilliseconds_ = plan_.followedMilliseconds;
+    lastSearchExpanded_ = plan_.followedExpansion.size();
     farthest_.reset(plan_.map.view());
     // Over the floor and under the guide's lines, then the races' traces and balls.
     const double side = 2.0 * layout.halfFloor();
@@ -161,14 +161,12 @@ bool LiveStage::move(const Layout& next) {
     plan_.saturated = planner_.saturated();
     farthest_.update(plan_.map.view(), planner_.lastChange());
 
-    // The searches again, or, where their last runs took too long for a pass, none until the
-    // drag ends: the field is what every pass must show.
-    double searched = 0.0;
-    if (method_ == kAllMethods || !searches_.empty()) {
-        for (const SearchSummary& s : searches_) searched += s.milliseconds;
-    }
-    searched = std::max(searched, lastSearchMilliseconds_);
-    searchesWait_ = searched > kDragSearchMilliseconds;
+    // The searches again, or, where their last runs were too large for a pass, none until the
+    // drag ends: the field is what every pass must show. Their size is the cells they
+    // expanded, the same on any machine.
+    size_t searched = lastSearchExpanded_;
+    for (const SearchSummary& s : searches_) searched += s.expanded;
+    searchesWait_ = searched > kDragSearchCells;
     searches_.clear();
     const bool hadExpansion = !plan_.followedExpansion.empty();
     if (searchesWait_) {
@@ -177,8 +175,7 @@ bool LiveStage::move(const Layout& next) {
         plan_.followedExpansion.clear();
     } else {
         searchFollowedPath(plan_, followed(method_));
-        lastSearchMilliseconds_ = plan_.followedMilliseconds;
-        farthest_.reset(plan_.map.view());
+        lastSearchExpanded_ = plan_.followedExpansion.size();
     }
     if (!rank_.empty() && (hadExpansion || !plan_.followedExpansion.empty())) showSearchRanks();
     showSearch();

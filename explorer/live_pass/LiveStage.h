@@ -62,11 +62,11 @@ class LiveStage {
     // Takes in an edit that only moved or turned walls or changed zones, as a drag makes, without
     // building the stage again: the walls are placed anew, the plan is repaired around them,
     // only the changed part of the field's image is painted and uploaded, and the motions start
-    // again. The followed search runs again when its last run was quick enough for a pass;
+    // again. The followed search runs again when its last run was small enough for a pass;
     // else its path waits for the stage made when the drag ends. False (nothing changed) for
     // any other edit, which needs a new stage.
     bool move(const Layout& next);
-    // Whether the searches wait for the drag's end (their last runs were too slow for a pass).
+    // Whether the searches wait for the drag's end (their last runs were too large for a pass).
     bool searchesWait() const { return searchesWait_; }
 
     // The demo's pass (light, mouse camera, Enter's ball), then the race's.
@@ -137,8 +137,9 @@ class LiveStage {
     void paintField(std::optional<CellRect> cells = std::nullopt);
     void showZones();
 
-    // The longest a pass may spend on searches while a drag goes on, in milliseconds.
-    static constexpr double kDragSearchMilliseconds = 4.0;
+    // The most cells the searches may expand together in a pass while a drag goes on: a few
+    // milliseconds of Theta*, a millisecond of the others.
+    static constexpr size_t kDragSearchCells = 10000;
 
     Layout layout_;  // the stage's own: the layout shown may be edited or read again
     const int32_t method_;
@@ -160,7 +161,7 @@ class LiveStage {
     FarthestDistance farthest_;
     mutable std::vector<SearchSummary> searches_;
     bool searchesWait_ = false;
-    double lastSearchMilliseconds_ = 0.0;  // the followed search's
+    size_t lastSearchExpanded_ = 0;  // cells the followed search expanded
     // What the field's image shows: its layers, scale and replays, so that a repair paints
     // only changed cells while these stay.
     FieldLayers shownLayers_;
