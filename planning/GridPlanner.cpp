@@ -440,10 +440,9 @@ std::optional<CellIndex> GridPlanner::replan(GridView grid, ColliderSpan walls,
     if (!repairField(options.neighbours, cells / 16)) {
         refield(options.neighbours);
         lastChange_ = copyOutChanges(grid);
-        return CellIndex{last_.seed / stride_ - 1, last_.seed % stride_ - 1};
+        return cellOf(last_.seed);
     }
     repaired_ = true;
-    const int32_t n = geometry.cellsPerSide;
     CellRect touched;
     for (const CellRect& r : rects) {
         touched = touched.joined(r);
@@ -454,14 +453,13 @@ std::optional<CellIndex> GridPlanner::replan(GridView grid, ColliderSpan walls,
         }
     }
     for (const int32_t k : written_) {
-        const int32_t i = k / stride_ - 1, j = k % stride_ - 1;
-        if (i < 0 || i >= n || j < 0 || j >= n) continue;
-        copyCell(k, grid.at(i, j));
-        touched = touched.joined({i, i, j, j});
+        const CellIndex c = cellOf(k);
+        if (!geometry.contains(c.i, c.j)) continue;
+        copyCell(k, grid.at(c.i, c.j));
+        touched = touched.joined({c.i, c.i, c.j, c.j});
     }
     lastChange_ = touched;
-    const int32_t seed = last_.seed;
-    return CellIndex{seed / stride_ - 1, seed % stride_ - 1};
+    return cellOf(last_.seed);
 }
 
 std::vector<CellRect> GridPlanner::rectsAround(const GridGeometry& geometry,
@@ -520,7 +518,7 @@ bool GridPlanner::remark(const GridGeometry& geometry, ColliderSpan walls,
         }
     }
     const int32_t seed = last_.seed;
-    if (rect.holds(seed / stride_ - 1, seed % stride_ - 1)) {
+    if (rect.holds(cellOf(seed).i, cellOf(seed).j)) {
         if (field_[size_t(seed)] != unreached_) return false;  // a wall covers the goal
         field_[size_t(seed)] = 0;
     }

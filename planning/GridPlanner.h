@@ -90,6 +90,8 @@ class GridPlanner {
     void propagate(int32_t seed, int32_t neighbours);
     void copyOut(GridView grid) const;
     void copyCell(int32_t k, GridCell& out) const;
+    // The cell at index k of field_.
+    CellIndex cellOf(int32_t k) const { return {k / stride_ - 1, k % stride_ - 1}; }
     // Copies out the cells that differ from the grid's, and gives the least rect holding them.
     CellRect copyOutChanges(GridView grid) const;
 

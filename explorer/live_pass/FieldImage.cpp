@@ -122,6 +122,9 @@ uint32_t shadeOfDistance(int32_t d, int32_t farthest) {
     return rgb;
 }
 
+namespace {
+
+// The extent of a whole field: its farthest distance and the search's last rank.
 FieldExtent fieldExtent(ConstGridView grid, const std::vector<int32_t>* rank) {
     FieldExtent extent{farthestDistance(grid), 0};
     const size_t count = size_t(grid.size()) * size_t(grid.size());
@@ -130,6 +133,8 @@ FieldExtent fieldExtent(ConstGridView grid, const std::vector<int32_t>* rank) {
     }
     return extent;
 }
+
+}  // namespace
 
 std::vector<uint8_t> fieldImage(ConstGridView grid, const FieldLayers& layers, int32_t reached,
                                 const std::vector<int32_t>* rank, int32_t taken) {

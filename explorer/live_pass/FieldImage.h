@@ -100,7 +100,6 @@ struct FieldExtent {
         return farthest == o.farthest && lastRank == o.lastRank;
     }
 };
-FieldExtent fieldExtent(ConstGridView grid, const std::vector<int32_t>* rank = nullptr);
 
 // Paints the texels of `cells` into `rgba`, an image of fieldImage's size, as fieldImage
 // paints them for a field of this extent.

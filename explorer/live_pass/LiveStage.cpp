@@ -136,15 +136,14 @@ void LiveStage::showSearch() {
 
 bool LiveStage::move(const Layout& next) {
     if (next.walls.size() != layout_.walls.size()) return false;
+    std::vector<size_t> moved;
     for (size_t k = 0; k < next.walls.size(); ++k) {
+        if (next.walls[k] == layout_.walls[k]) continue;
         if (!sameSize(next.walls[k], layout_.walls[k])) return false;
+        moved.push_back(k);
     }
     const LayoutChange change = changeBetween(layout_, next);
     if (change.whole) return false;
-    std::vector<size_t> moved;
-    for (size_t k = 0; k < next.walls.size(); ++k) {
-        if (!(next.walls[k] == layout_.walls[k])) moved.push_back(k);
-    }
     const bool zonesChanged = !(next.zones == layout_.zones);
     layout_ = next;  // the world refers to it
     World& world = demo_.world;

@@ -23,5 +23,4 @@ void searchFollowedPath(PlannedLayout& t, const SearchMethod& method) {
     if (r.found) t.followed = r.corners;
     t.followedLength = r.found ? r.length : 0.0;
     t.followedExpansion = r.expansion;
-    t.followedMilliseconds = r.milliseconds;
 }

@@ -26,7 +26,6 @@ struct PlannedLayout {
     // the search method that found it; no corners when none was searched or none was found.
     std::vector<FloorPoint> followed;
     double followedLength = 0.0;             // in world units
-    double followedMilliseconds = 0.0;       // how long its search took
     std::vector<int32_t> followedExpansion;  // the cells its search took, in order (i·n + j)
     const char* followedMethod = nullptr;
     std::vector<RecordedRun> runs;  // one per moving mode, in the mode table's order; empty
