@@ -65,6 +65,7 @@ bool ExplorerWindow::nextKey(ExplorerKey* key) {
 
 void ExplorerWindow::drawOver() {
     // Before the kit's draw hook, so that a capture holds the overlay too.
+    if (!context_valid()) painter_.forgetContext();
     if (overlay_ != nullptr) painter_.paint(*overlay_, pixel_w(), pixel_h());
 }
 

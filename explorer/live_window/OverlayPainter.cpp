@@ -80,11 +80,6 @@ void pixelCoordinates(int width, int height) {
     glLoadIdentity();
 }
 
-// A line of text whose line's bottom is at y.
-void drawLine(const std::string& text, double x, double y) {
-    OverlayFont::draw(text, x, y + 1.0);
-}
-
 void panel(int x, int y, int w, int h) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -142,6 +137,7 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
     pixelCoordinates(width, height);
     const int32_t farthest = overlay.farthest;
     char digits[16];
+    font_.begin();
     for (int32_t j = lo[1]; j <= hi[1]; ++j) {
         for (int32_t i = lo[0]; i <= hi[0]; ++i) {
             const GridCell& cell = grid.at(i, j);
@@ -164,9 +160,14 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
             } else {
                 glColor3f(0.96f, 0.96f, 0.94f);
             }
-            OverlayFont::draw(digits, px - width / 2.0, py - OverlayFont::height() / 2.0, true);
+            font_.put(digits, px - width / 2.0, py - OverlayFont::height() / 2.0, true);
         }
     }
+    font_.end();
+}
+
+void OverlayPainter::textLine(const std::string& text, double x, double y) {
+    font_.draw(text, x, y + 1.0);
 }
 
 std::vector<std::string> OverlayPainter::wrap(const std::string& text, double width) {
@@ -209,7 +210,7 @@ void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
     int y = boxHeight - kMarginPx - kLineHeight;
     for (const auto& [m, line] : lines) {
         glColor3f(m->r, m->g, m->b);
-        drawLine(line, kMarginPx, y);
+        textLine(line, kMarginPx, y);
         y -= kLineHeight;
     }
 }
@@ -219,7 +220,7 @@ void OverlayPainter::paintUnsaved(int height) {
     panel(0, height - kLineHeight - kMarginPx, int(OverlayFont::width(text)) + 2 * kMarginPx,
           kLineHeight + kMarginPx);
     glColor3f(0.95f, 0.95f, 0.95f);
-    drawLine(text, kMarginPx, height - kLineHeight - kMarginPx / 2);
+    textLine(text, kMarginPx, height - kLineHeight - kMarginPx / 2);
 }
 
 void OverlayPainter::paintSearches(const ExplorerOverlay& overlay, int width, int height) {
@@ -243,7 +244,7 @@ void OverlayPainter::paintSearches(const ExplorerOverlay& overlay, int width, in
         } else {
             glColor3f(0.85f, 0.92f, 0.95f);
         }
-        drawLine(line.text, left + 2 * kMarginPx + swatch, y);
+        textLine(line.text, left + 2 * kMarginPx + swatch, y);
         y -= kLineHeight;
     }
 }
@@ -260,13 +261,13 @@ void OverlayPainter::paintHelp(int width, int height) {
     glColor3f(1.0f, 1.0f, 1.0f);
     static const std::string title =
         "Keys and mouse (" + keysFor(ExplorerKey::kHelp) + " hides this)";
-    drawLine(title, 2.0 * kMarginPx, y);
+    textLine(title, 2.0 * kMarginPx, y);
     y -= kLineHeight;
     for (const ControlRow& row : rows) {
         glColor3f(0.85f, 0.92f, 0.95f);
-        drawLine(row.control, 2.0 * kMarginPx, y);
+        textLine(row.control, 2.0 * kMarginPx, y);
         glColor3f(0.95f, 0.95f, 0.95f);
-        drawLine(row.does, 4.0 * kMarginPx + controlWidth, y);
+        textLine(row.does, 4.0 * kMarginPx + controlWidth, y);
         y -= kLineHeight;
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "explorer/live_pass/ExplorerOverlay.h"
+#include "explorer/live_window/OverlayFont.h"
 
 // Draws the live view's overlay into the current OpenGL context after the scene: the distance
 // numbers at the cells' centres where a cell is large enough on screen, the help, the messages
@@ -18,12 +19,16 @@ class OverlayPainter {
     static constexpr long kMostNumberedCells = 16384;
 
     void paint(const ExplorerOverlay& overlay, int width, int height);
+    // The window made a new OpenGL context: what was loaded into the old one is gone.
+    void forgetContext() { font_.forget(); }
 
     // The text split into lines no wider than `width` pixels of the overlay's font, at spaces
     // where it can.
     static std::vector<std::string> wrap(const std::string& text, double width);
 
   private:
+    // A line of text whose line's bottom is at y.
+    void textLine(const std::string& text, double x, double y);
     void paintNumbers(const ExplorerOverlay& overlay, int width, int height);
     void paintHelp(int width, int height);
     // The messages along the bottom, each in its colour, the first lowest.
@@ -31,4 +36,6 @@ class OverlayPainter {
     void paintUnsaved(int height);
     // The searches' panel in the top right corner.
     void paintSearches(const ExplorerOverlay& overlay, int width, int height);
+
+    OverlayFont font_;
 };

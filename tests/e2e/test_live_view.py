@@ -39,6 +39,23 @@ def error_line(message):
                       + rb"$")
 
 
+def font_glyphs():
+    """The overlay font's digits, each a list of rows from the bottom up, from the header the
+    build made of the font."""
+    header = os.path.join(os.path.dirname(BINARY), "live_window", "OverlayGlyphs.h")
+    with open(header) as f:
+        rows = re.findall(r"\{((?:0x[0-9a-f]{2}, ){11}0x[0-9a-f]{2})\},  // '([0-9])'", f.read())
+    return {ch: [int(b, 16) for b in bits.split(", ")] for bits, ch in rows}
+
+
+def normalised(points):
+    """The points moved so that the lowest x and the lowest y are 0."""
+    if not points:
+        return frozenset()
+    x0, y0 = min(x for x, _ in points), min(y for _, y in points)
+    return frozenset((x - x0, y - y0) for x, y in points)
+
+
 class LiveView(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="live_view_")
@@ -175,6 +192,31 @@ class LiveView(unittest.TestCase):
             image = Image(f.read())
         self.assertEqual(image.kind(*world_to_pixel(*CENTRE["right"])), "red")
         self.assertNotEqual(image.kind(*world_to_pixel(*CENTRE["left"])), "red")
+
+    def test_the_distance_numbers_are_the_fonts_glyphs_pixel_for_pixel(self):
+        self.save_in_place(HEAD + WALL_AT["right"])
+        picture = os.path.join(self.folder, "view.ppm")
+        with DemoSession(BINARY, "live-view-numbers",
+                         args=["--view", self.layout, "--capture", picture, "--after", "30"]) as view:
+            self.assertEqual(view.wait_exit(), 0)
+        with open(picture, "rb") as f:
+            image = Image(f.read())
+        glyphs = font_glyphs()
+
+        def drawn(text):  # a bold number's pixels, as (x, up), the first at (0, 0)
+            return normalised({(k * 7 + strike + c, r) for k, ch in enumerate(text)
+                               for r, row in enumerate(glyphs[ch]) for c in range(6)
+                               if row & (0x80 >> c) for strike in (0, 1)})
+
+        # Free cells away from the balls and their steps to the goal (the headless run's map):
+        # the goal's neighbour, the middle, the far side.
+        for (x, z), number in (((12.5, 17.5), "1"), ((2.5, 2.5), "6"), ((-12.5, 7.5), "8"),
+                               ((-2.5, -17.5), "11")):
+            cx, cy = world_to_pixel(x, z)
+            shown = normalised({(px, -py) for py in range(int(cy) - 14, int(cy) + 15)
+                                for px in range(int(cx) - 16, int(cx) + 17)
+                                if image.pixel(px, py) in (NUMBER_DARK, NUMBER_LIGHT)})
+            self.assertEqual(shown, drawn(number), f"the number at ({x}, {z})")
 
     def test_capture_holds_the_overlay_as_the_screen_shows_it(self):
         # The same pass on the screen: the program stops once the picture is written (shown by
