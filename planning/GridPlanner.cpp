@@ -117,6 +117,15 @@ CellRect wholeGrid(const GridGeometry& grid) {
 
 }  // namespace
 
+namespace {
+
+// The largest step of a least-cost search: the dearest cell entered diagonally.
+int32_t maxStep(int32_t neighbours) {
+    return 255 * (neighbours == 8 ? GridPlanner::kDiagonalStep : GridPlanner::kEdgeStep);
+}
+
+}  // namespace
+
 void GridPlanner::clearField(int32_t n, int32_t unreached) {
     stride_ = n + 2;
     unreached_ = unreached;
@@ -188,12 +197,11 @@ std::optional<CellIndex> GridPlanner::markGoal(const GridGeometry& grid, const f
     return goalCell;
 }
 
-void GridPlanner::propagate(int32_t seed, int32_t neighbours) {
+void GridPlanner::propagate(size_t count, int32_t neighbours) {
     const int32_t steps[4] = {-stride_, stride_, -1, 1};  // as the demo: -i, +i, -j, +j
     int32_t* const field = field_.data();
     int32_t* const queue = queue_.data();
-    size_t head = 0, tail = 0;
-    queue[tail++] = seed;
+    size_t head = 0, tail = count;
     while (head < tail) {
         const int32_t c = queue[head++];
         const int32_t d = field[c] + 1;
@@ -277,12 +285,10 @@ void GridPlanner::addInflation(const PlanningOptions& options, const CellRect& c
     }
 }
 
-void GridPlanner::propagateCosts(int32_t seed, int32_t neighbours) {
+void GridPlanner::propagateCosts(int32_t neighbours) {
     const int32_t edges[4] = {-stride_, stride_, -1, 1};  // as the demo: -i, +i, -j, +j
     int32_t* const field = field_.data();
     const uint8_t* const cost = cost_.data();
-    buckets_.reset(255 * (neighbours == 8 ? kDiagonalStep : kEdgeStep));
-    buckets_.push(0, seed);
     // Blocked cells and the border hold negative values: never more than a cost.
     const auto relax = [&](int32_t next, int32_t value) {
         if (value < field[next]) {
@@ -382,7 +388,8 @@ std::optional<CellIndex> GridPlanner::plan(GridView grid, ColliderSpan walls,
     } else if (goalCell) {
         // Each free cell enters the queue at most once.
         queue_.resize(size_t(geometry.cellCount()));
-        propagate(last_.seed, options.neighbours);
+        queue_[0] = last_.seed;
+        propagate(1, options.neighbours);
     }
     copyOut(grid);
     return goalCell;
@@ -404,7 +411,9 @@ void GridPlanner::planCosts(const GridGeometry& geometry, ColliderSpan walls,
         addInflation(options, all);
     }
     if (goalCell) {
-        propagateCosts((goalCell->i + 1) * stride_ + goalCell->j + 1, options.neighbours);
+        buckets_.reset(maxStep(options.neighbours));
+        buckets_.push(0, (goalCell->i + 1) * stride_ + goalCell->j + 1);
+        propagateCosts(options.neighbours);
     }
 }
 
@@ -438,7 +447,8 @@ std::optional<CellIndex> GridPlanner::replan(GridView grid, ColliderSpan walls,
     // The repair's heap costs several times a full plan's queue per cell: where the change
     // reaches far, the marks stay repaired and the field alone is found again whole.
     if (!repairField(options.neighbours, cells / 16)) {
-        refield(options.neighbours);
+        // Every value up to the least next to a change stays: each is reached without it.
+        refield(options.neighbours, keptUpTo_);
         lastChange_ = copyOutChanges(grid);
         return cellOf(last_.seed);
     }
@@ -551,16 +561,42 @@ bool GridPlanner::remark(const GridGeometry& geometry, ColliderSpan walls,
     return true;
 }
 
-void GridPlanner::refield(int32_t neighbours) {
-    for (int32_t& v : field_) {
-        if (v >= -1) v = unreached_;  // every free cell; the marks and the border stay
+void GridPlanner::refield(int32_t neighbours, int32_t kept) {
+    const bool costs = last_.costs;
+    const int32_t step = costs ? maxStep(neighbours) : 1;
+    if (kept < 0) {
+        for (int32_t& v : field_) {
+            if (v >= -1) v = unreached_;  // every free cell; the marks and the border stay
+        }
+        field_[size_t(last_.seed)] = 0;
+        kept = 0;
+    } else {
+        for (int32_t& v : field_) {
+            if (v > kept || v == -1) v = unreached_;  // free cells past the kept values
+        }
     }
-    field_[size_t(last_.seed)] = 0;
-    if (last_.costs) {
-        propagateCosts(last_.seed, neighbours);
+    // The search starts again from the kept cells a step can leave for a cleared one: those
+    // within the largest step of the last kept value.
+    const int32_t first = std::max(0, kept - step + 1);
+    if (costs) {
+        buckets_.reset(step, first);
     } else {
         queue_.resize(size_t(last_.geometry.cellCount()));
-        propagate(last_.seed, neighbours);
+    }
+    size_t count = 0;
+    for (int32_t k = 0; k < int32_t(field_.size()); ++k) {
+        const int32_t v = field_[size_t(k)];
+        if (v < first || v > kept) continue;
+        if (costs) {
+            buckets_.push(v, k);
+        } else {
+            queue_[count++] = k;
+        }
+    }
+    if (costs) {
+        propagateCosts(neighbours);
+    } else {
+        propagate(count, neighbours);
     }
 }
 
@@ -603,10 +639,13 @@ bool GridPlanner::repairField(int32_t neighbours, int64_t budget) {
     // 1. The values that grow: a cell keeps its value only while a neighbour still leads to
     // the goal with it. Taken in the order of the values, so that whether a cell's neighbours
     // lead on is settled before it is asked.
+    keptUpTo_ = std::numeric_limits<int32_t>::max();
     for (const int32_t c : changed_) {
         if (c != seed && isFree(c)) field[c] = unreached;
         forAround(c, [&](int32_t k) {
-            if (isReached(k)) queue.seed(field[k], k);
+            if (!isReached(k)) return;
+            queue.seed(field[k], k);
+            keptUpTo_ = std::min(keptUpTo_, field[k]);
         });
     }
     queue.start();

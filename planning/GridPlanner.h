@@ -87,7 +87,8 @@ class GridPlanner {
                   const fk_Vector& start, const fk_Vector& goal, const CellRect& clip);
     std::optional<CellIndex> markGoal(const GridGeometry& grid, const fk_Vector& start,
                                       const fk_Vector& goal);
-    void propagate(int32_t seed, int32_t neighbours);
+    // The breadth-first pass from the cells queued in queue_[0, count), each holding its value.
+    void propagate(size_t count, int32_t neighbours);
     void copyOut(GridView grid) const;
     void copyCell(int32_t k, GridCell& out) const;
     // The cell at index k of field_.
@@ -101,8 +102,9 @@ class GridPlanner {
     bool remark(const GridGeometry& geometry, ColliderSpan walls, const PlanningOptions& options,
                 const std::vector<LayoutZone>& zones, const CellRect& rect);
     bool repairField(int32_t neighbours, int64_t budget);
-    // The field found again whole from the goal on the marks as they stand.
-    void refield(int32_t neighbours);
+    // The field found again on the marks as they stand, from the goal or, keeping every value
+    // up to `kept` (none of which the change can bear on), from the cells that hold them.
+    void refield(int32_t neighbours, int32_t kept = -1);
     std::vector<CellRect> rectsAround(const GridGeometry& geometry,
                                       const std::vector<FloorRect>& changed, double reach) const;
     // The least-cost field's parts: the cells' costs, then the search.
@@ -113,7 +115,8 @@ class GridPlanner {
     void markNearness(const GridGeometry& grid, OrientedBox& wall, double reach,
                       const CellRect& clip);
     void addInflation(const PlanningOptions& options, const CellRect& clip);
-    void propagateCosts(int32_t seed, int32_t neighbours);
+    // The least-cost search from the cells queued in buckets_, each holding its value.
+    void propagateCosts(int32_t neighbours);
 
     // Cell (i, j) at (i + 1)·stride_ + j + 1, ringed by blocked cells so that the
     // breadth-first pass needs no bounds checks.
@@ -136,6 +139,8 @@ class GridPlanner {
     // lost their way, cells whose value was written, the queue's lists of (value, cell), and a
     // rect's values and costs as they were.
     std::vector<int32_t> changed_, cleared_, written_;
+    // The least value next to a changed cell: no value up to it depends on the change.
+    int32_t keptUpTo_ = -1;
     std::vector<std::pair<int32_t, int32_t>> heap_, later_;
     std::vector<int32_t> oldField_;
     std::vector<uint8_t> oldCost_;

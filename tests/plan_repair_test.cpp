@@ -222,6 +222,35 @@ int storm(int32_t cells, int walls, int edits, unsigned seed) {
     return repairs;
 }
 
+// Where the repair would cost more than finding the field again, the values up to the least one
+// next to a changed cell are kept and the rest found again from them. A one-cell wall put on the
+// straight way from the goal: the cells behind it, whose values lay past the wall's, go round it.
+TEST(PlanRepairTest, AFieldFoundAgainKeepsOnlyTheValuesNoChangeBearsOn) {
+    fk_InitMaterial();
+    Layout before;
+    before.cells = 16;
+    before.cellSize = 1.0;
+    before.goal = {-7.5, -7.5};  // cell (0, 0)
+    before.start = {7.5, 7.5};
+    Layout after = before;
+    after.walls.push_back({{-4.5, -7.5}, 1.0, 1.0, 0.0});  // on cell (3, 0)
+    GridPlanner repairing, whole;
+    SizedGrid repaired(GridGeometry{16, 1.0}), full(GridGeometry{16, 1.0});
+    {
+        BuiltWorld w(before);
+        repairing.plan(repaired.view(), w.world.wallColliders(), w.start(), w.goal(),
+                       before.planning, before.zones);
+    }
+    BuiltWorld w(after);
+    repairing.replan(repaired.view(), w.world.wallColliders(), w.start(), w.goal(), after.planning,
+                     after.zones, changeBetween(before, after).areas);
+    EXPECT_FALSE(repairing.repaired()) << "the field was to be found again";
+    whole.plan(full.view(), w.world.wallColliders(), w.start(), w.goal(), after.planning,
+               after.zones);
+    ASSERT_EQ(full.view().at(4, 0).distance, 6) << "the fixture: the way behind the wall";
+    expectSamePlan(repaired.view(), full.view(), 0);
+}
+
 TEST(PlanRepairTest, ASmallGridRepairedThroughTenThousandEditsEqualsAFullPlan) {
     for (const unsigned seed : {1u, 2u}) {
         const int repairs = storm(64, 12, 5000, seed);
