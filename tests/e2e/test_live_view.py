@@ -17,7 +17,7 @@ import unittest
 from collections import Counter
 
 from harness import (TIMEOUT_S, TRAVEL_S, CaptureStop, DemoSession, Image, binary_from_argv,
-                     wait_until, world_to_pixel)
+                     unused_display, wait_until, world_to_pixel)
 
 # On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
 HEAD = "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n"
@@ -165,6 +165,42 @@ class LiveView(unittest.TestCase):
             view.close()
             self.assertEqual(view.wait_exit(), 0)
 
+    def test_escape_sent_to_the_3d_view_leaves_it_drawing(self):
+        # A synthetic Escape (XSendEvent) to the view's own window, whatever the focus.
+        self.save_in_place(HEAD + WALL_AT["left"])
+        with DemoSession(BINARY, "live-view-escape", args=["--view", self.layout]) as view:
+            self.start(view)
+            view.xdotool("key", "--window", str(view.view_window().id), "Escape")
+            view.wait_for_frames()
+            self.assertTrue(all(child[4] for child in view.children()), "the 3D view was hidden")
+            view.wait_for_picture(lambda image: image.kind(*world_to_pixel(*CENTRE["left"]))
+                                  == "red", "the wall still drawn")
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+
+    def test_no_display_is_said_in_one_line_before_the_report(self):
+        self.save_in_place(HEAD + WALL_AT["left"])
+        for name, display in [("DISPLAY unset", None), ("no server", unused_display())]:
+            with self.subTest(name):
+                done = self.run_without_x(["--view", self.layout], display)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stdout, b"", "the report printed before the display")
+                self.assertRegex(done.stderr, rb"\A[^\n]*Can't open display[^\n]*\n\Z")
+
+    def test_a_ball_asked_to_face_its_own_point_leaves_stderr_to_the_user(self):
+        # Straight along x = 0 the seek ends exactly on the goal, where the kit refuses to turn
+        # the ball to face it: the ball keeps its heading, and that is no news to the user.
+        self.save_in_place("start = [0, -17.5]\ngoal = [0, 0]\n")
+        with DemoSession(BINARY, "live-view-zero-focus", args=["--view", self.layout]) as view:
+            self.start(view)
+            view.xdotool("key", "r")
+            wait_until(lambda: view.output("stdout").count(b"seek:    reached the goal") == 2,
+                       "the race's seek at the goal")
+            view.wait_for_frames()
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+            self.assertEqual(view.output("stderr"), b"")
+
     def test_capture_takes_the_views_picture_and_ends_with_exit_code_0(self):
         self.save_in_place(HEAD + WALL_AT["right"])
         picture = os.path.join(self.folder, "view.ppm")
@@ -228,9 +264,11 @@ class LiveView(unittest.TestCase):
         self.assertNotEqual(done.returncode, 2)
         self.assertNotIn(b"is the layout shown", done.stderr)
 
-    def run_without_x(self, args):
+    def run_without_x(self, args, display=None):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
+        if display is not None:
+            env["DISPLAY"] = display
         return subprocess.run([BINARY, *args], cwd=self.folder, env=env,
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT_S)
 
