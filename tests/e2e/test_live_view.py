@@ -8,6 +8,7 @@ usage: test_live_view.py PATH_TO_layout_explorer [unittest args]
 """
 
 import errno
+import math
 import os
 import re
 import subprocess
@@ -16,8 +17,8 @@ import time
 import unittest
 from collections import Counter
 
-from harness import (TIMEOUT_S, TRAVEL_S, CaptureStop, DemoSession, Image, binary_from_argv,
-                     unused_display, wait_until, world_to_pixel)
+from harness import (BALL_RADIUS_PX, TIMEOUT_S, TRAVEL_S, CaptureStop, DemoSession, Image,
+                     binary_from_argv, unused_display, wait_until, world_to_pixel)
 
 # On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
 HEAD = "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n"
@@ -200,6 +201,34 @@ class LiveView(unittest.TestCase):
             view.close()
             self.assertEqual(view.wait_exit(), 0)
             self.assertEqual(view.output("stderr"), b"")
+
+    def test_a_seek_stuck_on_the_start_and_the_balls_under_their_numbers_stay_visible(self):
+        # The wall's face touches the start ball on the goal's side: the race's seek stops at
+        # once, where the start ball stands. The start and goal balls stand on cell centres,
+        # where the cells' numbers are written.
+        self.save_in_place("start = [-17.5, -17.5]\ngoal = [17.5, -17.5]\n"
+                           "[[wall]]\ncentre = [-13, -15]\nsize = [5, 10]\n")
+        with DemoSession(BINARY, "live-view-balls", args=["--view", self.layout]) as view:
+            self.start(view)
+            view.xdotool("key", "r")
+            wait_until(lambda: view.output("stdout").count(b"seek:    stuck at (-17.50, -17.50)")
+                       == 2, "the race's seek stuck at the start")
+            view.wait_for_redraws()
+            image = view.screenshot()
+            for name, (x, z) in [("start", (-17.5, -17.5)), ("goal", (17.5, -17.5))]:
+                cx, cy = world_to_pixel(x, z)
+                reach = 0.8 * BALL_RADIUS_PX
+                disc = [(px, py) for py in range(int(cy - reach), int(cy + reach) + 1)
+                        for px in range(int(cx - reach), int(cx + reach) + 1)
+                        if math.hypot(px - cx, py - cy) <= reach]
+                numbers = [p for p in disc if image.pixel(*p) in (NUMBER_DARK, NUMBER_LIGHT)]
+                self.assertEqual(numbers, [], f"a number drawn over the {name} ball")
+                if name == "start":
+                    # The seek's ball, orange, whole over the green start ball.
+                    green = [p for p in disc if image.kind(*p) == "green"]
+                    self.assertEqual(green, [], "the stuck seek's ball hidden in the start ball")
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
 
     def test_capture_takes_the_views_picture_and_ends_with_exit_code_0(self):
         self.save_in_place(HEAD + WALL_AT["right"])
