@@ -12,10 +12,17 @@
 
 #include "explorer/live_window/LiveProgram.h"
 #include "explorer/plan_report/ExplorerCommand.h"
+#include "kit/fk_Error.h"
 #include "loop/FrameCapture.h"
 #include "loop/RunGuarded.h"
 
+// Last: on Linux it brings Xlib's macros.
+#include <FL/x.H>
+
 int main(int argc, char** argv) {
+    // The kit's refusals (a ball asked to face the point it stands on keeps its heading) are
+    // no news to the user: stderr keeps to the layout's problems and the program's own.
+    fk_SetErrorHandler([](const fk_ErrorReport&) {});
     std::optional<FrameCapture> capture;
     std::vector<const char*> rest;
     if (!captureFromCommandLine(argc, argv, "layout_explorer", std::cerr, capture, rest)) {
@@ -42,6 +49,9 @@ int main(int argc, char** argv) {
         return kExitRefused;
     }
     if (args.view) {
+        // Without a display FLTK ends the program as the window is shown, after the whole
+        // report: its one line ("Can't open display") and exit code 1 come first instead.
+        fl_open_display();
         return runGuarded(
             [&] {
                 return runLiveView(args.layout, std::cout, stdout, std::cerr, {},

@@ -40,6 +40,9 @@ fk_Window::fk_Window(int x, int y, int w, int h, const char* name)
     : Fl_Gl_Window(x, y, w, h, name) {
     static_assert(std::size(kSpecialKeys) == sizeof(pressed_) / sizeof(pressed_[0]));
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
+    // FLTK's default callback hides a window on Escape, even one inside another: the view
+    // would go, leaving its parent's grey. The view closes with its top-level window only.
+    callback([](Fl_Widget*, void*) {});
 }
 
 bool fk_Window::drawWindow(bool drawFlag) {

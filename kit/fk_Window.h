@@ -13,7 +13,8 @@ class fk_Scene;
 // The kit's drawing window: an OpenGL window placed in the current FLTK group that
 // draws its scene and answers the input queries from FLTK's event state. It takes the
 // keyboard focus, and its special keys follow only the key events that came to it (any Shift
-// event sets both Shift keys from FLTK's keymap).
+// event sets both Shift keys from FLTK's keymap). No key closes it: it goes with its top-level
+// window.
 class fk_Window : public Fl_Gl_Window, public fk_Input {
   public:
     fk_Window(int x, int y, int w, int h, const char* name = "FK Window");

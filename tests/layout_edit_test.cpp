@@ -388,7 +388,7 @@ TEST(LayoutEditorTest, ZonesAreGrabbedUnderWallsAndEditedAsWallsAre) {
     EXPECT_TRUE(zone.centre == (FloorPoint{-1.5, -2.5}));
     EXPECT_EQ(zone.turnDegrees, 15.0);
     EXPECT_EQ(zone.lengthX, 15.0);
-    EXPECT_EQ(zone.lengthZ, LayoutEditor::kMinWallLength);
+    EXPECT_EQ(zone.lengthZ, start.cellSize);  // shortened to one cell and no further
     EXPECT_EQ(zone.cost, 10);
     EXPECT_TRUE(editor.layout().walls == start.walls);
     editor.deleteSelected();
@@ -401,6 +401,54 @@ TEST(LayoutEditorTest, ZonesAreGrabbedUnderWallsAndEditedAsWallsAre) {
     EXPECT_EQ(editor.selectedZone(), 1);
     EXPECT_EQ(editor.layout().zones[1].cost, LayoutEditor::kNewZoneCost);
     EXPECT_EQ(editor.layout().zones[1].lengthX, 4.0 * start.cellSize);
+}
+
+// Whether a cell's centre lies on the wall: the planning blocks such cells and no others.
+bool coversACellCentre(const Layout& layout, const LayoutWall& wall) {
+    const GridGeometry grid{layout.cells, layout.cellSize};
+    for (int32_t j = 0; j < layout.cells; ++j) {
+        for (int32_t i = 0; i < layout.cells; ++i) {
+            const fk_Vector c = grid.cellCenter(i, j);
+            if (onWall(wall, {c.x, c.z})) return true;
+        }
+    }
+    return false;
+}
+
+TEST(LayoutEditorTest, ShorteningStopsAtOneCellWhichStillCoversACellCentre) {
+    // The arrow keys shorten by a cell at a time, pressed well past the end; the walls stand
+    // off the cells' centres, so that a sliver thinner than a cell would cover none.
+    struct Case {
+        int32_t cells;
+        double cellSize;
+        LayoutWall wall;
+        double lengthX, lengthZ;  // after the presses
+    };
+    const Case cases[] = {
+        {8, 5.0, {{-8.7, 11.2}, 15.0, 5.0, 0.0}, 5.0, 5.0},   // the demo's grid, one cell wide
+        {16, 2.5, {{1.2, -3.7}, 10.0, 7.5, 0.0}, 2.5, 2.5},   // smaller cells
+        {8, 5.0, {{-8.7, 11.2}, 15.0, 0.5, 30.0}, 5.0, 0.5},  // the file's sliver, kept
+        {4, 10.0, {{3.3, 6.1}, 5.0, 20.0, 0.0}, 5.0, 10.0},   // shorter than a cell: kept
+    };
+    for (const Case& c : cases) {
+        Layout start = demoLayout();
+        start.cells = c.cells;
+        start.cellSize = c.cellSize;
+        start.walls = {c.wall};
+        LayoutEditor editor(start);
+        editor.press(c.wall.centre);
+        ASSERT_EQ(editor.selectedWall(), 0);
+        editor.release();
+        for (int k = 0; k < 10; ++k) editor.resizeSelected(-c.cellSize, -c.cellSize);
+        const LayoutWall& wall = editor.layout().walls[0];
+        EXPECT_EQ(wall.lengthX, c.lengthX) << c.cellSize;
+        EXPECT_EQ(wall.lengthZ, c.lengthZ) << c.cellSize;
+        if (wall.lengthX >= c.cellSize && wall.lengthZ >= c.cellSize && wall.turnDegrees == 0.0) {
+            EXPECT_TRUE(coversACellCentre(editor.layout(), wall)) << c.cellSize;
+        }
+        editor.resizeSelected(c.cellSize, c.cellSize);  // and it grows again from there
+        EXPECT_EQ(editor.layout().walls[0].lengthX, c.lengthX + c.cellSize);
+    }
 }
 
 TEST(LayoutEditorTest, ACostStepGoesToTheNextStepAboveOrBelowAndStopsAtTheEnds) {

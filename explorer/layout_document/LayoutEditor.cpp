@@ -139,9 +139,10 @@ void LayoutEditor::turnSelected(double degrees) {
 }
 
 void LayoutEditor::resizeSelected(double alongX, double alongZ) {
-    changeSelected([alongX, alongZ](auto& box) {
-        box.lengthX = std::max(kMinWallLength, box.lengthX + alongX);
-        box.lengthZ = std::max(kMinWallLength, box.lengthZ + alongZ);
+    const double cell = layout().cellSize;
+    changeSelected([alongX, alongZ, cell](auto& box) {
+        box.lengthX = std::max(std::min(cell, box.lengthX), box.lengthX + alongX);
+        box.lengthZ = std::max(std::min(cell, box.lengthZ), box.lengthZ + alongZ);
     });
 }
 

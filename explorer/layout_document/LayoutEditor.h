@@ -25,7 +25,6 @@ class LayoutEditor {
     };
 
     static constexpr double kBallRadius = World::kBallRadius;  // what can be grabbed of a ball
-    static constexpr double kMinWallLength = 0.5;              // a zone's too
     static constexpr int32_t kNewZoneCost = 5;
 
     explicit LayoutEditor(const Layout& layout) : history_(layout) {}
@@ -55,7 +54,8 @@ class LayoutEditor {
     // Turns the selected wall or zone about its centre, counter-clockwise seen from above.
     void turnSelected(double degrees);
     // Lengthens (or shortens, with a negative amount) the selected wall or zone along its own x
-    // and z, never below kMinWallLength.
+    // and z. Shortening stops at one cell: a thinner wall could block a row of cells it leaves
+    // all but bare, or, off their centres, none. One the file made thinner is not widened.
     void resizeSelected(double alongX, double alongZ);
     // A new wall centred at p, three cells long and one wide, selected.
     void addWallAt(FloorPoint p);

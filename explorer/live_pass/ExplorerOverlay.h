@@ -17,7 +17,8 @@ struct ExplorerOverlay {
     ConstGridView grid{nullptr, {}};  // the shown layout's distances
     int32_t farthest = 0;             // the largest of them, for the numbers' contrast
     int32_t unit = 1;  // what a shown number counts: a least-cost field's in whole edge steps
-    int32_t reached = INT32_MAX;  // while the wavefront is replayed: its last ring shown
+    int32_t reached = INT32_MAX;   // while the wavefront is replayed: its last ring shown
+    std::vector<fk_Vector> balls;  // the centres of the balls shown: no number hides them
     bool numbers = true;
     bool help = false;
     bool unsaved = false;  // the window's layout differs from the file's

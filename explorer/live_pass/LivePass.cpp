@@ -69,6 +69,7 @@ void LivePass::pass() {
     }
     overlay_.unsaved = unsaved();
     stage_->pass(text_);
+    stage_->ballCentres(overlay_.balls);
 }
 
 void LivePass::take(ExplorerKey key) {

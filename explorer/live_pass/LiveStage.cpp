@@ -197,6 +197,11 @@ void LiveStage::pass(std::ostream& report) {
     race_.pass(report);
 }
 
+void LiveStage::ballCentres(std::vector<fk_Vector>& centres) const {
+    centres.assign({demo_.world.startBall.getPosition(), demo_.world.goalBall.getPosition()});
+    race_.addBallCentres(centres);
+}
+
 void LiveStage::fitView() {
     // The near plane halfway from the camera down to the walls' tops, the highest thing on
     // the floor: every point of the floor in view lies beyond it, and seen from far above a

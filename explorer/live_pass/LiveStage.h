@@ -106,6 +106,8 @@ class LiveStage {
     const Race& race() const { return race_; }
     MotionMode mode() const { return update_.mode(); }
     const fk_Model& ball() const { return demo_.world.startBall; }
+    // The centres of the balls shown: the start ball, the goal ball and the race's.
+    void ballCentres(std::vector<fk_Vector>& centres) const;
     const fk_TexturePlane& field() const { return fieldShape_; }
     LayoutEditor::Selection selected() const { return selected_; }
     const fk_Line& outline() const { return outlineShape_; }

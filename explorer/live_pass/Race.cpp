@@ -48,6 +48,7 @@ void Race::start() {
     for (auto& lane : lanes_) {
         lane->traceShape.allClear();
         lane->run.emplace(*lane->row, lane->ball, plan_.start, goalCell_);
+        lane->ball.setScale(kBallScale);   // after the run's fresh placement
         lane->ball.setShape(&ballShape_);  // shown from now on
     }
 }
@@ -71,6 +72,12 @@ bool Race::running() const {
         if (lane->run && !lane->run->ended()) return true;
     }
     return false;
+}
+
+void Race::addBallCentres(std::vector<fk_Vector>& centres) const {
+    for (const auto& lane : lanes_) {
+        if (lane->run) centres.push_back(lane->ball.getPosition());
+    }
 }
 
 std::vector<const RecordedRun*> Race::runs() const {

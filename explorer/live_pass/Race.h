@@ -34,11 +34,16 @@ class Race {
     void pass(std::ostream& report);
 
     bool running() const;
+    // Appends the centres of the balls shown (those of a race started).
+    void addBallCentres(std::vector<fk_Vector>& centres) const;
     // The lanes' runs so far, in the mode table's order; empty before the first start.
     std::vector<const RecordedRun*> runs() const;
 
     static constexpr double kTraceHeight = 0.05;  // just above the grid lines
     static constexpr double kTraceWidth = 3.0;    // pixels
+    // The race's balls are drawn this much larger than the start ball: one that ends on the
+    // start (a seek stuck at once) then shows whole rather than mingled with it.
+    static constexpr double kBallScale = 1.05;
 
   private:
     struct Lane {

@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -57,10 +58,20 @@ bool ExplorerWindow::takeLeftPress(int* x, int* y) {
 }
 
 bool ExplorerWindow::nextKey(ExplorerKey* key) {
+    forgetReleasedKeys();
     if (keys_.empty()) return false;
     *key = keys_.front();
     keys_.pop_front();
     return true;
+}
+
+void ExplorerWindow::forgetReleasedKeys() {
+    // The key-up goes to FLTK's focus widget, which need not be this window (with the focus
+    // following the pointer into it, no widget has the focus); FLTK's keymap follows every
+    // release the program reads, wherever it goes.
+    for (auto k = down_.begin(); k != down_.end();) {
+        k = toolkitKeyDown(*k) ? std::next(k) : down_.erase(k);
+    }
 }
 
 void ExplorerWindow::drawOver() {
@@ -77,6 +88,7 @@ int ExplorerWindow::handle(int event) {
             const std::optional<ExplorerKey> key =
                 explorerKeyOf(keysym, Fl::event_text(), Fl::event_state());
             if (!key) break;
+            forgetReleasedKeys();  // this key's own press is in FLTK's keymap already
             if (down_.insert(keysym).second) keys_.push_back(*key);
             return 1;
         }

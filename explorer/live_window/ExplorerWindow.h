@@ -31,6 +31,9 @@ class ExplorerWindow : public fk_Window, public ExplorerDisplay {
     const ExplorerOverlay* overlay_ = nullptr;
     OverlayPainter painter_;
     std::deque<ExplorerKey> keys_;
+    // Drops the held keys that FLTK's keymap shows released.
+    void forgetReleasedKeys();
+
     std::set<int> down_;  // the explorer's keys held here: a held key is one press
     bool leftPressed_ = false;
     int pressX_ = 0, pressY_ = 0;

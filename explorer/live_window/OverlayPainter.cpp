@@ -12,8 +12,10 @@
 
 #include "explorer/live_pass/ExplorerKeys.h"
 #include "explorer/live_pass/FieldImage.h"
+#include "explorer/live_pass/Race.h"
 #include "explorer/live_window/OverlayFont.h"
 #include "kit/fk_Scene.h"
+#include "world/World.h"
 
 namespace {
 
@@ -48,9 +50,9 @@ struct Projection {
     }
 
     // False behind the camera.
-    bool project(double x, double z, double* px, double* py) const {
+    bool project(double x, double z, double* px, double* py, double y = 0.0) const {
         GLdouble wx, wy, wz;
-        if (!gluProject(x, 0.0, z, model, projection, viewport, &wx, &wy, &wz)) return false;
+        if (!gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz)) return false;
         *px = wx;
         *py = wy;
         return wz > 0.0 && wz < 1.0;
@@ -134,6 +136,24 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
     }
     if (long(hi[0] - lo[0] + 1) * long(hi[1] - lo[1] + 1) > kMostNumberedCells) return;
 
+    // The balls as the camera shows them, a disc each: a number over one would hide it.
+    struct Disc {
+        double x, y, r;
+    };
+    std::vector<Disc> balls;
+    const fk_Vector up = overlay.camera->getUpvec();
+    for (const fk_Vector& b : overlay.balls) {
+        const double r = World::kBallRadius * Race::kBallScale;
+        const fk_Vector rim = b + r * up;  // square to the line of sight
+        Disc d{};
+        double rx, ry;
+        if (camera.project(b.x, b.z, &d.x, &d.y, b.y) &&
+            camera.project(rim.x, rim.z, &rx, &ry, rim.y)) {
+            d.r = std::hypot(rx - d.x, ry - d.y) + 1.0;
+            balls.push_back(d);
+        }
+    }
+
     pixelCoordinates(width, height);
     const int32_t farthest = overlay.farthest;
     char digits[16];
@@ -153,6 +173,14 @@ void OverlayPainter::paintNumbers(const ExplorerOverlay& overlay, int width, int
                           printedDistance(cell.distance, overlay.unit));
             const double width = OverlayFont::width(digits, true);
             if (side < kMinCellPx || side < width + 4.0) continue;
+            const double halfW = width / 2.0, halfH = OverlayFont::height() / 2.0;
+            const bool underBall = std::any_of(balls.begin(), balls.end(), [&](const Disc& d) {
+                // From the disc's centre to the nearest point of the number's box.
+                const double dx = std::max(0.0, std::fabs(d.x - px) - halfW);
+                const double dy = std::max(0.0, std::fabs(d.y - py) - halfH);
+                return dx * dx + dy * dy < d.r * d.r;
+            });
+            if (underBall) continue;
             // Dark figures on the light end of the shading, light ones on the dark end.
             const bool dark = shadeOfDistance(cell.distance, farthest) > 0x909090;
             if (dark) {

@@ -1,7 +1,6 @@
 #include "explorer/plan_report/ExplorerCommand.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "explorer/trajectory/FollowedPath.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 #include "explorer/trajectory/TrajectoryRecorder.h"
+#include "file_replace/AtomicReplace.h"
 #include "motion/BallMotion.h"
 #include "planning/DistanceMap.h"
 #include "planning/SizedGrid.h"
@@ -23,11 +23,10 @@
 namespace {
 
 bool writeFile(const std::string& path, const std::string& content, std::ostream& errors) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-    out.close();
-    if (!out) errors << "layout_explorer: cannot write " << path << '\n';
-    return bool(out);
+    std::string why;
+    if (replaceAtomically(FileOperations::system(), path, content, why)) return true;
+    errors << "layout_explorer: cannot write " << path << ": " << why << '\n';
+    return false;
 }
 
 // --search's value: "all" or names of the table joined by commas; false with the reason.

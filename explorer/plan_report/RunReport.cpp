@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "explorer/trajectory/CircledCellsText.h"
 #include "explorer/trajectory/FloorPointText.h"
 #include "explorer/trajectory/TrajectoryPlot.h"
 
@@ -34,7 +35,7 @@ void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal,
     std::snprintf(named, sizeof named, "%-8s",
                   (std::string(modes.at(run.mode).name) + ":").c_str());
     const char* const mode = named;
-    char line[160];
+    char line[256];
     switch (end) {
         case RunEnd::kGoalCell:
             std::snprintf(line, sizeof line,
@@ -50,6 +51,12 @@ void reportRun(std::ostream& out, const RecordedRun& run, const fk_Vector& goal,
             std::snprintf(line, sizeof line,
                           "%s still moving at the cap of %zu passes, at %s, %.2f from the goal",
                           mode, passes, where(last).c_str(), (goal - last).dist());
+            break;
+        case RunEnd::kCircling:
+            std::snprintf(line, sizeof line,
+                          "%s circling %s at the cap of %zu passes, at %s, %.2f from the goal",
+                          mode, circledCellsText(run.circled).c_str(), passes, where(last).c_str(),
+                          (goal - last).dist());
             break;
     }
     out << line << '\n';
@@ -92,7 +99,7 @@ void reportPlan(std::ostream& out, const PlannedLayout& t) {
         }
     }
     if (t.followedMethod != nullptr) {
-        char line[160];
+        char line[256];
         if (t.followed.empty()) {
             std::snprintf(line, sizeof line,
                           "The follow mode has no path to follow: %s found none, so it stays.\n",

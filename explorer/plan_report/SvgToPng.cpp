@@ -26,6 +26,8 @@ bool svgToPng(const std::string&, const std::string&, std::string& problem) {
 #include <system_error>
 #include <vector>
 
+#include "file_replace/AtomicReplace.h"
+
 extern char** environ;
 
 namespace {
@@ -58,11 +60,13 @@ bool run(std::vector<std::string> argv, std::string& problem) {
 bool copyFile(const std::string& from, const std::string& to, std::string& problem) {
     std::ifstream in(from, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::ofstream out(to, std::ios::binary);
-    out << bytes;
-    out.close();
-    if (!in || !out) {
-        problem = "cannot write " + to;
+    if (!in) {
+        problem = "cannot read the picture rendered in " + from;
+        return false;
+    }
+    std::string why;
+    if (!replaceAtomically(FileOperations::system(), to, bytes, why)) {
+        problem = "cannot write " + to + ": " + why;
         return false;
     }
     return true;

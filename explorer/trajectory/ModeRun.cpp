@@ -1,5 +1,6 @@
 #include "explorer/trajectory/ModeRun.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "kit/fk_MatrixAdmin.h"
@@ -14,9 +15,30 @@ ModeRun::ModeRun(const MotionModeRow& row, fk_Model& ball, const fk_Vector& star
     run_.path.assign(1, start);
 }
 
+namespace {
+
+bool before(CellIndex a, CellIndex b) {
+    return a.i < b.i || (a.i == b.i && a.j < b.j);
+}
+
+}  // namespace
+
 bool ModeRun::inGoal(const GridGeometry& grid, const fk_Vector& p) const {
     const CellIndex c = grid.cellAt(p);
     return c.i == goalCell_.i && c.j == goalCell_.j;
+}
+
+std::vector<CellIndex> ModeRun::circledCells(const GridGeometry& grid) const {
+    std::vector<CellIndex> cells;
+    const size_t from = run_.path.size() - std::min(run_.path.size(), size_t(kCirclingPasses) + 1);
+    for (size_t k = from; k < run_.path.size(); ++k) {
+        const CellIndex c = grid.cellAt(run_.path[k]);
+        const auto at = std::lower_bound(cells.begin(), cells.end(), c, before);
+        if (at != cells.end() && at->i == c.i && at->j == c.j) continue;
+        if (cells.size() == kMostCircledCells) return {};  // one cell too many: it travels
+        cells.insert(at, c);
+    }
+    return cells;
 }
 
 bool ModeRun::pass(const MotionSurroundings& around) {
@@ -27,7 +49,8 @@ bool ModeRun::pass(const MotionSurroundings& around) {
         return false;
     }
     if (run_.passes() == size_t(kMaxPasses)) {
-        run_.end = RunEnd::kCap;
+        run_.circled = circledCells(around.grid.geometry());
+        run_.end = run_.circled.empty() ? RunEnd::kCap : RunEnd::kCircling;
         ended_ = true;
         return false;
     }

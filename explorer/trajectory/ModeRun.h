@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "explorer/trajectory/RecordedRun.h"
 #include "kit/fk_Model.h"
@@ -17,8 +18,8 @@ class ModeRun {
     ModeRun(const MotionModeRow& row, fk_Model& ball, const fk_Vector& start, CellIndex goalCell);
 
     // One pass of the mode's step, unless the run has ended: it ends when the ball is in the
-    // goal cell, when a pass leaves it where it was, or after kMaxPasses passes. Returns true
-    // while the run goes on.
+    // goal cell, when a pass leaves it where it was, or after kMaxPasses passes, circling or
+    // still moving. Returns true while the run goes on.
     bool pass(const MotionSurroundings& around);
 
     bool ended() const { return ended_; }
@@ -27,6 +28,8 @@ class ModeRun {
 
   private:
     bool inGoal(const GridGeometry& grid, const fk_Vector& p) const;
+    // The cells of the last kCirclingPasses passes, if at most kMostCircledCells; else none.
+    std::vector<CellIndex> circledCells(const GridGeometry& grid) const;
 
     const MotionModeRow& row_;
     fk_Model& ball_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/trajectory/CircledCellsText.h"
 #include "explorer/trajectory/FloorPointText.h"
 #include "explorer/trajectory/ZoneShade.h"
 #include "planning/FloorBox.h"
@@ -408,12 +409,15 @@ void ballsAndDistances(std::ostream& out, const Floor& floor, const PlannedLayou
 }
 
 // The label at a path's end.
-std::string endLabel(RunEnd end, const fk_Vector& p) {
-    switch (end) {
+std::string endLabel(const RecordedRun& run) {
+    const fk_Vector& p = run.path.back();
+    switch (run.end) {
         case RunEnd::kGoalCell:
             return "in the goal cell at " + where(p);
         case RunEnd::kStopped:
             return "stuck at " + where(p);
+        case RunEnd::kCircling:
+            return "circling " + circledCellsText(run.circled) + " at " + where(p);
         case RunEnd::kCap:
             break;
     }
@@ -421,13 +425,16 @@ std::string endLabel(RunEnd end, const fk_Vector& p) {
 }
 
 // How a run ended, for the caption.
-std::string endSentence(RunEnd end, const fk_Vector& p, const fk_Vector& goal) {
+std::string endSentence(const RecordedRun& run, const fk_Vector& p, const fk_Vector& goal) {
     const std::string away = num((goal - p).dist()) + " from the goal.";
-    switch (end) {
+    switch (run.end) {
         case RunEnd::kGoalCell:
             return "into the goal cell at " + where(p) + ".";
         case RunEnd::kStopped:
             return "then stuck at " + where(p) + ", " + away;
+        case RunEnd::kCircling:
+            return "the cap, circling " + circledCellsText(run.circled) + " at " + where(p) + ", " +
+                   away;
         case RunEnd::kCap:
             break;
     }
@@ -455,8 +462,9 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, Motion
         double left, right, top, bottom;
     };
     std::vector<Box> written;
-    auto endOf = [&](const std::vector<fk_Vector>& path, RunEnd end, double below,
-                     const char* colour, const char* labelColour) {
+    auto endOf = [&](const RecordedRun& run, double below, const char* colour,
+                     const char* labelColour) {
+        const std::vector<fk_Vector>& path = run.path;
         if (path.empty()) return;
         endMark(out, floor, path.back(), colour);
         const PlotPoint q = floor.at(path.back());
@@ -464,7 +472,7 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, Motion
         const std::string style = std::string("font-size=\"13\" font-weight=\"bold\" fill=\"") +
                                   labelColour + "\" text-anchor=\"" + (right ? "start" : "end") +
                                   "\"";
-        const std::string label = endLabel(end, path.back());
+        const std::string label = endLabel(run);
         // About 0.62 of the size a bold character; the baseline 10 below the top, 3 above the
         // bottom.
         const double width = 0.62 * 13.0 * double(label.size());
@@ -486,8 +494,7 @@ void paths(std::ostream& out, const Floor& floor, const PlannedLayout& t, Motion
     };
     for (const RecordedRun& run : t.runs) {
         const MotionModeRow& mode = modes.at(run.mode);
-        endOf(run.path, run.end, mode.labelDrop, hex(mode.colour).c_str(),
-              hex(mode.labelColour).c_str());
+        endOf(run, mode.labelDrop, hex(mode.colour).c_str(), hex(mode.labelColour).c_str());
     }
     out << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(kTop) << "\" width=\"" << num(kSide)
         << "\" height=\"" << num(kSide) << "\" fill=\"none\" stroke=\"#8a7c5c\""
@@ -583,7 +590,7 @@ void caption(std::ostream& out, const PlannedLayout& t, MotionModeList modes) {
         text(out, kLeft, y,
              std::string(modes.at(run.mode).caption) + ": " + std::to_string(run.passes()) +
                  " passes, " +
-                 endSentence(run.end, run.path.empty() ? t.start : run.path.back(), t.goal),
+                 endSentence(run, run.path.empty() ? t.start : run.path.back(), t.goal),
              captionStyle);
     }
 }

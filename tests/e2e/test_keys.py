@@ -78,6 +78,16 @@ class KeysOfTheDemo(unittest.TestCase):
             # Enter typed into the demo afterwards still starts the seek.
             demo.hold_key_until("Return", heading_for_goal(start), "the ball to head for the goal")
 
+    def test_escape_sent_to_the_3d_view_leaves_it_drawing(self):
+        # A synthetic Escape (XSendEvent) to the view's own window, as a tool or another
+        # program may send it, whatever the focus: the view stays and keeps drawing.
+        with self.session("keys-escape-to-view") as (demo, start):
+            view = demo.view_window()
+            demo.xdotool("key", "--window", str(view.id), "Escape")
+            demo.wait_for_frames()
+            self.assertTrue(all(child[4] for child in demo.children()), "the 3D view was hidden")
+            self.assert_ball_at(demo, start, "Escape moved the ball")
+
     def test_enter_released_outside_does_not_stay_held(self):
         with self.session("keys-released-outside") as (demo, start):
             demo.pointer_to(256, 400)

@@ -6,6 +6,7 @@ writes.
 usage: test_layouts.py PATH_TO_layout_explorer PATH_TO_planning_demo [unittest args]
 """
 
+import errno
 import os
 import re
 import struct
@@ -376,11 +377,14 @@ class Plots(unittest.TestCase):
                 self.assertEqual(len(numbers) > cells * cells / 2, numbered)
                 self.assertLess(os.path.getsize(svg), 4 << 20)
 
-    def test_an_unwritable_plot_is_reported_with_exit_code_1(self):
-        plot = "/nonexistent-folder/plot.svg"
-        done = run(EXPLORER, os.path.join(EXAMPLES, "open-floor.toml"), "--plot", plot)
-        self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stderr.decode(), f"layout_explorer: cannot write {plot}\n")
+    def test_an_unwritable_plot_is_reported_with_its_reason_and_exit_code_1(self):
+        for option, picture in [("--plot", "/nonexistent-folder/plot.svg"),
+                                ("--png", "/nonexistent-folder/plot.png")]:
+            with self.subTest(option):
+                done = run(EXPLORER, os.path.join(EXAMPLES, "open-floor.toml"), option, picture)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stderr.decode(), f"layout_explorer: cannot write {picture}: "
+                                 f"{os.strerror(errno.ENOENT)}\n")
 
 
 if __name__ == "__main__":

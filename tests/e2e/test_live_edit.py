@@ -52,11 +52,23 @@ class LiveEdit(unittest.TestCase):
                    f"{count} edits planned and reported")
 
     def test_drag_turn_save_undo_save(self):
-        with DemoSession(BINARY, "live-edit", args=["--view", self.layout]) as view:
+        self.drag_turn_save_undo_save(focused=True)
+
+    def test_drag_turn_save_undo_save_with_the_focus_following_the_pointer(self):
+        # As with no window manager: the keys go to the 3D view under the pointer, and their
+        # releases to no widget of the program.
+        self.drag_turn_save_undo_save(focused=False)
+
+    def drag_turn_save_undo_save(self, focused):
+        name = "live-edit" if focused else "live-edit-pointer"
+        with DemoSession(BINARY, name, args=["--view", self.layout]) as view:
             view.wait_for_window("FK TEST - walls.toml")
             wall = world_to_pixel(-10, 10)
             view.wait_for_picture(lambda image: image.kind(*wall) == "red", "the wall")
-            view.focus()
+            if focused:
+                view.focus()
+            else:
+                view.focus_follows_pointer()
 
             # The top face lies 2.5 above the floor, nearer the camera: a unit of it covers
             # 60 / 57.5 of the floor's pixels.

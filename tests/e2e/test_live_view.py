@@ -8,6 +8,7 @@ usage: test_live_view.py PATH_TO_layout_explorer [unittest args]
 """
 
 import errno
+import math
 import os
 import re
 import subprocess
@@ -16,8 +17,8 @@ import time
 import unittest
 from collections import Counter
 
-from harness import (TIMEOUT_S, TRAVEL_S, CaptureStop, DemoSession, Image, binary_from_argv,
-                     wait_until, world_to_pixel)
+from harness import (BALL_RADIUS_PX, TIMEOUT_S, TRAVEL_S, CaptureStop, DemoSession, Image,
+                     binary_from_argv, unused_display, wait_until, world_to_pixel)
 
 # On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
 HEAD = "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n"
@@ -182,6 +183,70 @@ class LiveView(unittest.TestCase):
             view.close()
             self.assertEqual(view.wait_exit(), 0)
 
+    def test_escape_sent_to_the_3d_view_leaves_it_drawing(self):
+        # A synthetic Escape (XSendEvent) to the view's own window, whatever the focus.
+        self.save_in_place(HEAD + WALL_AT["left"])
+        with DemoSession(BINARY, "live-view-escape", args=["--view", self.layout]) as view:
+            self.start(view)
+            view.xdotool("key", "--window", str(view.view_window().id), "Escape")
+            view.wait_for_frames()
+            self.assertTrue(all(child[4] for child in view.children()), "the 3D view was hidden")
+            view.wait_for_picture(lambda image: image.kind(*world_to_pixel(*CENTRE["left"]))
+                                  == "red", "the wall still drawn")
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+
+    def test_no_display_is_said_in_one_line_before_the_report(self):
+        self.save_in_place(HEAD + WALL_AT["left"])
+        for name, display in [("DISPLAY unset", None), ("no server", unused_display())]:
+            with self.subTest(name):
+                done = self.run_without_x(["--view", self.layout], display)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stdout, b"", "the report printed before the display")
+                self.assertRegex(done.stderr, rb"\A[^\n]*Can't open display[^\n]*\n\Z")
+
+    def test_a_ball_asked_to_face_its_own_point_leaves_stderr_to_the_user(self):
+        # Straight along x = 0 the seek ends exactly on the goal, where the kit refuses to turn
+        # the ball to face it: the ball keeps its heading, and that is no news to the user.
+        self.save_in_place("start = [0, -17.5]\ngoal = [0, 0]\n")
+        with DemoSession(BINARY, "live-view-zero-focus", args=["--view", self.layout]) as view:
+            self.start(view)
+            view.xdotool("key", "r")
+            wait_until(lambda: view.output("stdout").count(b"seek:    reached the goal") == 2,
+                       "the race's seek at the goal")
+            view.wait_for_frames()
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+            self.assertEqual(view.output("stderr"), b"")
+
+    def test_a_seek_stuck_on_the_start_and_the_balls_under_their_numbers_stay_visible(self):
+        # The wall's face touches the start ball on the goal's side: the race's seek stops at
+        # once, where the start ball stands. The start and goal balls stand on cell centres,
+        # where the cells' numbers are written.
+        self.save_in_place("start = [-17.5, -17.5]\ngoal = [17.5, -17.5]\n"
+                           "[[wall]]\ncentre = [-13, -15]\nsize = [5, 10]\n")
+        with DemoSession(BINARY, "live-view-balls", args=["--view", self.layout]) as view:
+            self.start(view)
+            view.xdotool("key", "r")
+            wait_until(lambda: view.output("stdout").count(b"seek:    stuck at (-17.50, -17.50)")
+                       == 2, "the race's seek stuck at the start")
+            view.wait_for_redraws()
+            image = view.screenshot()
+            for name, (x, z) in [("start", (-17.5, -17.5)), ("goal", (17.5, -17.5))]:
+                cx, cy = world_to_pixel(x, z)
+                reach = 0.8 * BALL_RADIUS_PX
+                disc = [(px, py) for py in range(int(cy - reach), int(cy + reach) + 1)
+                        for px in range(int(cx - reach), int(cx + reach) + 1)
+                        if math.hypot(px - cx, py - cy) <= reach]
+                numbers = [p for p in disc if image.pixel(*p) in (NUMBER_DARK, NUMBER_LIGHT)]
+                self.assertEqual(numbers, [], f"a number drawn over the {name} ball")
+                if name == "start":
+                    # The seek's ball, orange, whole over the green start ball.
+                    green = [p for p in disc if image.kind(*p) == "green"]
+                    self.assertEqual(green, [], "the stuck seek's ball hidden in the start ball")
+            view.close()
+            self.assertEqual(view.wait_exit(), 0)
+
     def test_capture_takes_the_views_picture_and_ends_with_exit_code_0(self):
         self.save_in_place(HEAD + WALL_AT["right"])
         picture = os.path.join(self.folder, "view.ppm")
@@ -270,9 +335,11 @@ class LiveView(unittest.TestCase):
         self.assertNotEqual(done.returncode, 2)
         self.assertNotIn(b"is the layout shown", done.stderr)
 
-    def run_without_x(self, args):
+    def run_without_x(self, args, display=None):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
+        if display is not None:
+            env["DISPLAY"] = display
         return subprocess.run([BINARY, *args], cwd=self.folder, env=env,
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT_S)
 
