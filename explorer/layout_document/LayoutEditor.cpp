@@ -71,6 +71,24 @@ FloorPoint LayoutEditor::onFloor(FloorPoint p) const {
     return {std::clamp(p.x, -limit, limit), std::clamp(p.z, -limit, limit)};
 }
 
+FloorPoint LayoutEditor::snapped(FloorPoint p) const {
+    if (!snapping_) return p;
+    const EditSnap snap(layout().cellSize);
+    return {snap.position(p.x), snap.position(p.z)};
+}
+
+double LayoutEditor::snappedLength(double length) const {
+    if (!snapping_) return length;
+    const EditSnap snap(layout().cellSize);
+    // Never below the least length, on a step.
+    return std::max(snap.position(length),
+                    snap.position(snap.step() * std::ceil(kMinWallLength / snap.step())));
+}
+
+double LayoutEditor::snappedDegrees(double degrees) const {
+    return snapping_ ? EditSnap(layout().cellSize).degrees(degrees) : degrees;
+}
+
 void LayoutEditor::press(FloorPoint p) {
     release();
     const Layout& l = layout();
@@ -105,7 +123,7 @@ void LayoutEditor::press(FloorPoint p) {
 void LayoutEditor::dragTo(FloorPoint p) {
     if (grabbed_ == Grabbed::kNothing) return;
     Layout next = layout();
-    const FloorPoint to{p.x + grabOffset_.x, p.z + grabOffset_.z};
+    const FloorPoint to = snapped({p.x + grabOffset_.x, p.z + grabOffset_.z});
     switch (grabbed_) {
         case Grabbed::kStart:
             next.start = onFloor(to);
@@ -134,14 +152,15 @@ void LayoutEditor::release() {
 }
 
 void LayoutEditor::turnSelected(double degrees) {
-    changeSelected(
-        [degrees](auto& box) { box.turnDegrees = std::fmod(box.turnDegrees + degrees, 360.0); });
+    changeSelected([this, degrees](auto& box) {
+        box.turnDegrees = std::fmod(snappedDegrees(box.turnDegrees + degrees), 360.0);
+    });
 }
 
 void LayoutEditor::resizeSelected(double alongX, double alongZ) {
-    changeSelected([alongX, alongZ](auto& box) {
-        box.lengthX = std::max(kMinWallLength, box.lengthX + alongX);
-        box.lengthZ = std::max(kMinWallLength, box.lengthZ + alongZ);
+    changeSelected([this, alongX, alongZ](auto& box) {
+        box.lengthX = snappedLength(std::max(kMinWallLength, box.lengthX + alongX));
+        box.lengthZ = snappedLength(std::max(kMinWallLength, box.lengthZ + alongZ));
     });
 }
 
@@ -168,7 +187,7 @@ void LayoutEditor::stepSelectedCost(int up) {
 void LayoutEditor::addWallAt(FloorPoint p) {
     release();
     Layout next = layout();
-    next.walls.push_back({p, 3.0 * next.cellSize, next.cellSize, 0.0});
+    next.walls.push_back({snapped(p), 3.0 * next.cellSize, next.cellSize, 0.0});
     history_.change(next);
     selected_ = {Selection::Kind::kWall, int32_t(next.walls.size()) - 1};
     changed();
@@ -177,7 +196,7 @@ void LayoutEditor::addWallAt(FloorPoint p) {
 void LayoutEditor::addZoneAt(FloorPoint p) {
     release();
     Layout next = layout();
-    next.zones.push_back({p, 4.0 * next.cellSize, 4.0 * next.cellSize, 0.0, kNewZoneCost});
+    next.zones.push_back({snapped(p), 4.0 * next.cellSize, 4.0 * next.cellSize, 0.0, kNewZoneCost});
     history_.change(next);
     selected_ = {Selection::Kind::kZone, int32_t(next.zones.size()) - 1};
     changed();
