@@ -1,7 +1,11 @@
 #include "explorer/live_window/PngPicture.h"
 
 #if EXPLORER_HAS_PNG
+#if EXPLORER_FLTK_PNG
+#include <FL/images/png.h>  // the libpng FLTK's own build bundles
+#else
 #include <png.h>
+#endif
 
 #include <csetjmp>
 
