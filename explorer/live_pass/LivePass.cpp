@@ -218,11 +218,13 @@ void LivePass::edit(ExplorerKey key) {
             }
             break;
         case ExplorerKey::kAddZone:
-            // Typed with Shift, so Shift does not free it: a new zone always snaps.
-            editor_.setSnapping(true);
             if (const std::optional<FloorPoint> p = pointerAt(0.0)) {
                 const double h = editor_.layout().halfFloor();
+                // Typed with Shift, so Shift does not free it: a new zone always snaps.
+                const bool snapping = editor_.snapping();
+                editor_.setSnapping(true);
                 if (std::fabs(p->x) < h && std::fabs(p->z) < h) editor_.addZoneAt(*p);
+                editor_.setSnapping(snapping);
             }
             break;
         case ExplorerKey::kDeleteWall:
@@ -492,6 +494,7 @@ bool LivePass::save() {
 
 bool LivePass::mayLeave(const std::string& doing) {
     if (!unsaved()) return true;
+    if (switching_.unsavedQuestion == nullptr) return false;  // no one to ask: nothing dropped
     switch (switching_.unsavedQuestion->ask(path_ + " has unsaved edits: save them before " +
                                             doing + "?")) {
         case CloseAnswer::kSave:
