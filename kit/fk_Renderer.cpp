@@ -162,7 +162,7 @@ void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const double fovyDegrees = fk_Scene::kFieldOfViewY * 180.0 / M_PI;
+    const double fovyDegrees = fk_Scene::fieldOfViewY(width, height) * 180.0 / M_PI;
     gluPerspective(fovyDegrees, double(width) / double(height > 0 ? height : 1), scene.getNear(),
                    scene.getFar());
     glMatrixMode(GL_MODELVIEW);

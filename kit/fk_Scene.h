@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "kit/fk_Model.h"
@@ -26,6 +27,13 @@ class fk_Scene {
 
     // The default perspective; the aspect is the drawing window's.
     static constexpr double kFieldOfViewY = 0.6981317007977318;  // 40 degrees
+    // The vertical field of view of a drawing `width` × `height`: kFieldOfViewY, or on a
+    // drawing taller than wide the angle that spans kFieldOfViewY across, so that what a square
+    // drawing frames stays in view whichever way a window is stretched.
+    static double fieldOfViewY(int width, int height) {
+        if (width <= 0 || height <= width) return kFieldOfViewY;
+        return 2.0 * std::atan(std::tan(kFieldOfViewY / 2.0) * double(height) / double(width));
+    }
     static constexpr double kNear = 1.0;
     static constexpr double kFar = 6000.0;
 

@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
-          libgl1-mesa-dri libgtest-dev libtomlplusplus-dev xvfb xdotool x11-utils imagemagick
-          libmagickcore-6.q16-6-extra fonts-dejavu-core python3 python3-xlib gdb
+          libgl1-mesa-dri libgtest-dev libpng-dev libtomlplusplus-dev xvfb xdotool x11-utils
+          imagemagick libmagickcore-6.q16-6-extra fonts-dejavu-core python3 python3-xlib gdb
           console-setup-linux)  # its Terminus font is built into the live view's overlay
 if [ "${1:-}" = --windows ]; then
   # Wine only recommends the X libraries its display driver loads at run time (compositing,

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "explorer/layout_document/EditHistory.h"
+#include "explorer/layout_document/EditSnap.h"
 #include "explorer/layout_document/LayoutEditor.h"
 #include "explorer/layout_document/LayoutFile.h"
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
+#include "explorer/layout_document/WrittenNumber.h"
 #include "tests/ScratchFolder.h"
 #include "world/World.h"
 
@@ -364,6 +366,65 @@ TEST(LayoutEditorTest, GrabsBallsOverWallsAndMovesThePointUnderThePointer) {
     ASSERT_TRUE(editor.undo());
     ASSERT_TRUE(editor.undo());
     EXPECT_TRUE(editor.layout() == demoLayout());
+}
+
+// The snap's step for a cell size: a quarter cell while that is fine and short, else 0.1; and
+// snapped numbers that are the short decimals themselves, so that a save writes them short.
+TEST(EditSnapTest, StepsAreAQuarterCellOrATenthAndSnappedNumbersWriteShort) {
+    const struct {
+        double cellSize;
+        double step;
+        double v;
+        double snapped;
+        const char* written;
+    } cases[] = {
+        {5.0, 1.25, 3.7, 3.75, "3.75"},
+        {5.0, 1.25, -0.6, 0.0, "0"},  // no "-0" in a file
+        {0.3, 0.075, 0.5, 0.525, "0.525"},
+        {0.3, 0.075, 7.0, 6.975, "6.975"},    // 93 steps: 93 × 0.075 is 6.9750000000000005
+        {10.0, 0.1, 0.7000001, 0.7, "0.7"},   // a quarter of 10 is too coarse
+        {1.0 / 3.0, 0.1, 2.345, 2.3, "2.3"},  // a third's quarter is no short decimal
+        {0.004, 0.001, 0.0123, 0.012, "0.012"},
+    };
+    for (const auto& c : cases) {
+        const EditSnap snap(c.cellSize);
+        EXPECT_DOUBLE_EQ(snap.step(), c.step) << c.cellSize;
+        EXPECT_EQ(writtenNumber(snap.position(c.v)), c.written) << c.cellSize << " " << c.v;
+        EXPECT_EQ(snap.position(c.v), c.snapped) << c.cellSize << " " << c.v;
+    }
+    EXPECT_EQ(EditSnap(5.0).degrees(37.0), 30.0);
+    EXPECT_EQ(EditSnap(5.0).degrees(-8.0), -15.0);
+}
+
+// With snapping on, a drag, an add, a resize and a turn land on the snap's steps; with it off
+// they go where they were asked to, and a saved file then holds the long numbers.
+TEST(LayoutEditorTest, SnappingPlacesDragsAddsResizesAndTurnsOnSteps) {
+    for (const bool snapping : {true, false}) {
+        LayoutEditor editor(demoLayout());
+        editor.setSnapping(snapping);
+        editor.press({12.5, 14.0});  // wall 1, centred at (12.5, 2.5)
+        editor.dragTo({13.9, 14.3});
+        editor.release();
+        const LayoutWall moved = editor.layout().walls[1];
+        editor.addWallAt({-3.3, 6.1});
+        editor.resizeSelected(0.3, 0.0);
+        editor.turnSelected(7.0);
+        const LayoutWall added = editor.layout().walls.back();
+        if (snapping) {
+            EXPECT_TRUE(moved.centre == (FloorPoint{13.75, 2.5}));
+            EXPECT_TRUE(added.centre == (FloorPoint{-3.75, 6.25}));
+            EXPECT_EQ(added.lengthX, 15.0);  // 15.3 to the nearest 1.25
+            EXPECT_EQ(added.turnDegrees, 0.0);
+            const std::string text = layoutToml(editor.layout(), "");
+            EXPECT_NE(text.find("centre = [13.75, 2.5]"), std::string::npos) << text;
+            EXPECT_NE(text.find("centre = [-3.75, 6.25]"), std::string::npos) << text;
+        } else {
+            EXPECT_NEAR(moved.centre.x, 13.9, 1e-9);
+            EXPECT_TRUE(added.centre == (FloorPoint{-3.3, 6.1}));
+            EXPECT_EQ(added.lengthX, 15.3);
+            EXPECT_EQ(added.turnDegrees, 7.0);
+        }
+    }
 }
 
 // A zone lies under the walls: a press where both are grabs the wall. The zone is then

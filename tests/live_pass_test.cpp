@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +26,9 @@
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FloorCast.h"
 #include "explorer/live_pass/LivePass.h"
+#include "explorer/live_pass/PathAnswerFile.h"
+#include "explorer/live_pass/PictureName.h"
+#include "explorer/live_pass/StatusLine.h"
 #include "explorer/plan_report/LayoutPlan.h"
 #include "explorer/plan_report/RunReport.h"
 #include "explorer/plan_report/SearchReport.h"
@@ -441,6 +445,7 @@ TEST_F(LiveEditTest, ADragIsPlannedInEachPassQuietlyAndReportedOnceWhenDone) {
     // Wall 0 covers (-12.5, -2.5); its top face is grabbed at (5, -2.5), right of the start.
     ASSERT_TRUE(blockedAt(explorer.stage(), -12.5, -2.5));
     pointAt(5.0, -2.5, World::kWallHeight / 2);
+    display.keys.pressKey(FK_SHIFT_L);  // Shift held: the drag is free of the snap's steps
     display.pressLeft();
     explorer.pass();
     EXPECT_EQ(explorer.editor().selectedWall(), 0);
@@ -1403,6 +1408,267 @@ TEST_F(LivePassTest, TheGuideThinsOutAndTheDepthRangeNarrowsAsTheCameraGoesFar) 
         step = explorer_->stage().guideStep();
     }
     EXPECT_EQ(step, 1);
+}
+
+// Paths answered from a script, in order; an empty answer is a cancel.
+class ScriptedPaths : public PathQuestion {
+  public:
+    std::optional<std::string> ask(PathPurpose purpose, const std::string&) override {
+        asked.push_back(purpose);
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<std::string>> answers;
+    std::vector<PathPurpose> asked;
+};
+
+class LiveSwitchTest : public LiveEditTest {
+  protected:
+    static constexpr const char* kOriginal = "# Mine.\nstart = [-15, -15]\ngoal = [15, 15]\n";
+
+    // The explorer on a fresh file, with one wall added and kept for recovery when `edited`.
+    LivePass& openEdited(bool edited, CloseAnswer answer = CloseAnswer::kCancel) {
+        const std::string path = scratch(kOriginal);
+        std::filesystem::remove(path + ".recovery");
+        watch.change = false;
+        question = std::make_unique<ScriptedQuestion>(answer);
+        LivePass& explorer = open(path);
+        explorer.allowSwitching({question.get(), &paths, {}});
+        if (edited) {
+            pointAt(0.0, 0.0);
+            press(ExplorerKey::kAddWall);
+            clock.now += LivePass::kRecoveryQuietMs;
+            explorer.pass();
+            EXPECT_TRUE(exists(path + ".recovery"));
+        }
+        return explorer;
+    }
+    void press(ExplorerKey key) {
+        display.pressed = {key};
+        explorer_->pass();
+    }
+
+    ScriptedPaths paths;
+    std::unique_ptr<ScriptedQuestion> question;
+};
+
+TEST_F(LiveSwitchTest, SaveAsWritesTheWindowsLayoutThereAndTheViewGoesOnThere) {
+    LivePass& explorer = openEdited(true);
+    const std::string first = explorer.path();
+    const std::string other = folder_.file("other.toml");
+    std::ofstream(other) << "# Someone's.\nstart = [0, 0]\ngoal = [5, 5]\n";
+    paths.answers = {other};
+    press(ExplorerKey::kSaveAs);
+    EXPECT_EQ(paths.asked, std::vector<PathPurpose>{PathPurpose::kSaveAs});
+    EXPECT_EQ(explorer.path(), other);
+    EXPECT_FALSE(explorer.unsaved());
+    EXPECT_EQ(readOrFail(other).walls.size(), 1u);
+    // The top comment goes with the layout; the file replaced is kept; the first file is as it
+    // was and its recovery file, whose edits are now saved, gone.
+    EXPECT_EQ(bytesOf(other).rfind("# Mine.\n", 0), 0u) << bytesOf(other);
+    EXPECT_EQ(bytesOf(other + ".bak"), "# Someone's.\nstart = [0, 0]\ngoal = [5, 5]\n");
+    EXPECT_EQ(bytesOf(first), kOriginal);
+    EXPECT_FALSE(exists(first + ".recovery"));
+    EXPECT_EQ(explorer.overlay().status,
+              "saved " + other + "; the previous file is kept as " + other + ".bak");
+
+    // From now on the edits go to the new file.
+    pointAt(10.0, 10.0);
+    press(ExplorerKey::kAddWall);
+    press(ExplorerKey::kSave);
+    EXPECT_EQ(readOrFail(other).walls.size(), 2u);
+    EXPECT_EQ(bytesOf(first), kOriginal);
+
+    // A cancelled chooser changes nothing.
+    press(ExplorerKey::kSaveAs);
+    EXPECT_EQ(explorer.path(), other);
+}
+
+TEST_F(LiveSwitchTest, OpenAndNewAskAboutUnsavedEditsAndDoWhatTheAnswerSays) {
+    const std::string opened = folder_.file("opened.toml");
+    std::ofstream(opened) << "start = [-5, -5]\ngoal = [5, 5]\n[[wall]]\ncentre = [0, 0]\n"
+                             "size = [5, 5]\n[[wall]]\ncentre = [10, 0]\nsize = [5, 5]\n";
+    const std::string fresh = folder_.file("fresh.toml");
+    const struct {
+        const char* name;
+        ExplorerKey key;
+        bool edited;
+        CloseAnswer answer;
+        bool moves;  // the view goes to the file chosen
+        size_t savedWalls;
+    } cases[] = {
+        {"open, nothing unsaved", ExplorerKey::kOpen, false, CloseAnswer::kCancel, true, 0},
+        {"open, save", ExplorerKey::kOpen, true, CloseAnswer::kSave, true, 1},
+        {"open, discard", ExplorerKey::kOpen, true, CloseAnswer::kDiscard, true, 0},
+        {"open, cancel", ExplorerKey::kOpen, true, CloseAnswer::kCancel, false, 0},
+        {"new, save", ExplorerKey::kNew, true, CloseAnswer::kSave, true, 1},
+        {"new, discard", ExplorerKey::kNew, true, CloseAnswer::kDiscard, true, 0},
+        {"new, cancel", ExplorerKey::kNew, true, CloseAnswer::kCancel, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(fresh);
+        LivePass& explorer = openEdited(c.edited, c.answer);
+        const std::string first = explorer.path();
+        const bool opening = c.key == ExplorerKey::kOpen;
+        paths.asked.clear();
+        paths.answers = {opening ? opened : fresh};
+        press(c.key);
+        const std::string doing = opening ? "opening another layout" : "starting a new layout";
+        EXPECT_EQ(question->asked, c.edited
+                                       ? std::vector<std::string>{first +
+                                                                  " has unsaved edits: save them "
+                                                                  "before " +
+                                                                  doing + "?"}
+                                       : std::vector<std::string>{});
+        // The path is asked for only once the edits are seen to.
+        EXPECT_EQ(paths.asked.size(), c.moves ? 1u : 0u);
+        EXPECT_EQ(explorer.path(), c.moves ? (opening ? opened : fresh) : first);
+        EXPECT_EQ(readOrFail(first).walls.size(), c.savedWalls);
+        // Edits saved or dropped leave no recovery file; kept in the window, they keep theirs.
+        EXPECT_EQ(exists(first + ".recovery"), !c.moves);
+        EXPECT_EQ(explorer.unsaved(), !c.moves);
+        if (!c.moves) continue;
+        const Layout shown = explorer.stage().layout();
+        EXPECT_EQ(shown.walls.size(), opening ? 2u : 0u);
+        if (opening) continue;
+        // A new layout is written only by a save, there.
+        EXPECT_TRUE(explorer.editor().layout() == LivePass::newLayout());
+        EXPECT_FALSE(exists(fresh));
+        EXPECT_NE(explorer.overlay().notice.find(fresh + " is a new layout"), std::string::npos);
+        press(ExplorerKey::kSave);
+        EXPECT_TRUE(readOrFail(fresh) == LivePass::newLayout());
+    }
+
+    // A file that cannot be used leaves the window on its layout and says why.
+    LivePass& explorer = openEdited(false);
+    const std::string bad = folder_.file("bad.toml");
+    std::ofstream(bad) << "start = [0, 0\n";
+    paths.answers = {bad};
+    press(ExplorerKey::kOpen);
+    EXPECT_NE(explorer.path(), bad);
+    EXPECT_NE(explorer.overlay().status.find("bad.toml"), std::string::npos);
+}
+
+TEST_F(LiveSwitchTest, ThePictureKeyAsksForTheFirstFreeNameBesideTheLayout) {
+    LivePass& explorer = openEdited(false);
+    const std::string stem = explorer.path().substr(0, explorer.path().size() - 5);
+    std::ofstream(stem + "-1.png") << "taken";
+    EXPECT_EQ(explorer.takePictureRequest(), std::nullopt);
+    press(ExplorerKey::kPicture);
+    EXPECT_EQ(explorer.takePictureRequest(), stem + "-2.png");
+    EXPECT_EQ(explorer.takePictureRequest(), std::nullopt);  // asked once
+    explorer.pictureWritten(stem + "-2.png", true, "");
+    EXPECT_EQ(explorer.overlay().status, "picture written to " + stem + "-2.png");
+}
+
+TEST(PictureNameTest, TheFirstNumberNotTakenBesideTheLayout) {
+    const struct {
+        const char* layout;
+        std::vector<std::string> taken;
+        const char* name;
+    } cases[] = {
+        {"walls.toml", {}, "walls-1.png"},
+        {"walls.toml", {"walls-1.png", "walls-2.png"}, "walls-3.png"},
+        {"walls.toml", {"walls-2.png"}, "walls-1.png"},
+        {"/tmp/v1.2/walls", {}, "/tmp/v1.2/walls-1.png"},  // a folder's dot is no extension
+        {"/tmp/a.b/c.d.toml", {}, "/tmp/a.b/c.d-1.png"},
+    };
+    for (const auto& c : cases) {
+        const auto taken = [&](const std::string& name) {
+            return std::find(c.taken.begin(), c.taken.end(), name) != c.taken.end();
+        };
+        EXPECT_EQ(nextPictureName(c.layout, taken), c.name) << c.layout;
+    }
+}
+
+TEST(StatusLineTest, TheCellUnderThePointerWhatThePlanSaysOfItTheGridAndTheLayers) {
+    // Two cells of 5 a side: the floor from -5 to 5, cell (i, j) at cells[i * 2 + j].
+    std::vector<GridCell> cells(4);
+    cells[0].distance = 27;
+    cells[1].blocked = true;
+    cells[2].blocked = cells[2].inClearance = true;
+    const ConstGridView grid(cells.data(), GridGeometry{2, 5.0});
+    FieldLayers layers;
+    const std::string tail = " | 2 x 2 cells of 5 | shown: shading marks zones numbers";
+    const struct {
+        std::optional<FloorPoint> pointer;
+        int32_t unit;
+        std::string line;
+    } cases[] = {
+        {FloorPoint{-1.0, -4.0}, 1, "cell (0, 0) at (-2.5, -2.5): distance 27" + tail},
+        {FloorPoint{-1.0, -4.0}, 10, "cell (0, 0) at (-2.5, -2.5): cost 3" + tail},
+        {FloorPoint{-3.0, 2.0}, 1, "cell (0, 1) at (-2.5, 2.5): blocked" + tail},
+        {FloorPoint{3.0, -2.0}, 1, "cell (1, 0) at (2.5, -2.5): clearance" + tail},
+        {FloorPoint{4.9, 4.9}, 1, "cell (1, 1) at (2.5, 2.5): unreached" + tail},
+        {FloorPoint{7.0, 0.0}, 1, tail.substr(3)},  // off the floor
+        {std::nullopt, 1, tail.substr(3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(statusLine(grid, c.pointer, c.unit, layers), c.line);
+    }
+    layers = FieldLayers{false, false, false, false, false, false};
+    EXPECT_EQ(statusLine(grid, std::nullopt, 1, layers), "2 x 2 cells of 5 | shown: none");
+}
+
+// The pass names the cell under the pointer in its status line, and none with the pointer off
+// the view.
+// Without Shift a drag puts the wall's centre on the quarter cells; Shift held frees it.
+TEST_F(LiveEditTest, ADragSnapsToAQuarterCellUnlessShiftIsHeld) {
+    LivePass& explorer = open(example("demo.toml"));
+    pointAt(5.0, -2.5, World::kWallHeight / 2);  // wall 0's top face, centred at z = -2.5
+    display.pressLeft();
+    explorer.pass();
+    ASSERT_EQ(explorer.editor().selectedWall(), 0);
+    const struct {
+        double z;
+        bool shift;
+        double centre;
+    } steps[] = {
+        {-5.9, false, -6.25}, {-6.3, false, -6.25}, {-6.3, true, -6.3}, {-7.1, false, -7.5}};
+    for (const auto& s : steps) {
+        if (s.shift) {
+            display.keys.pressKey(FK_SHIFT_L);
+        } else {
+            display.keys.releaseKey(FK_SHIFT_L);
+        }
+        pointAt(5.0, s.z, World::kWallHeight / 2);
+        explorer.pass();
+        // Within the half pixel the pointer was rounded to, when free.
+        EXPECT_NEAR(explorer.editor().layout().walls[0].centre.z, s.centre, s.shift ? 0.06 : 0.0)
+            << s.z;
+    }
+}
+
+TEST_F(LiveEditTest, TheStatusLineFollowsThePointer) {
+    LivePass& explorer = open(example("demo.toml"));
+    const FloorPoint goal = explorer.stage().layout().goal;
+    pointAt(goal.x, goal.z);
+    explorer.pass();
+    const CellIndex c = explorer.overlay().grid.geometry().cellAt({goal.x, 0.0, goal.z});
+    const std::string& line = explorer.overlay().statusLine;
+    EXPECT_EQ(line.rfind("cell (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") at (", 0),
+              0u)
+        << line;
+    EXPECT_NE(line.find("): distance 0 | 8 x 8 cells of 5 | "), std::string::npos) << line;
+    display.keys.moveTo(-5, 100);
+    explorer.pass();
+    EXPECT_EQ(explorer.overlay().statusLine.rfind("8 x 8 cells of 5 | ", 0), 0u)
+        << explorer.overlay().statusLine;
+}
+
+TEST(PathAnswerFileTest, EachQuestionTakesTheFirstLineAndNoFileOrAnEmptyLineCancels) {
+    ScratchFolder folder("path_answer_test");
+    const std::string file = folder.file("answers");
+    PathAnswerFile answers(file);
+    EXPECT_EQ(answers.ask(PathPurpose::kOpen, "x.toml"), std::nullopt);
+    std::ofstream(file) << "/a/b.toml\n\n/c.toml\n";
+    EXPECT_EQ(answers.ask(PathPurpose::kOpen, "x.toml"), "/a/b.toml");
+    EXPECT_EQ(answers.ask(PathPurpose::kSaveAs, "x.toml"), std::nullopt);
+    EXPECT_EQ(answers.ask(PathPurpose::kNew, "x.toml"), "/c.toml");
+    EXPECT_EQ(answers.ask(PathPurpose::kNew, "x.toml"), std::nullopt);
 }
 
 }  // namespace

@@ -71,6 +71,20 @@ FloorPoint LayoutEditor::onFloor(FloorPoint p) const {
     return {std::clamp(p.x, -limit, limit), std::clamp(p.z, -limit, limit)};
 }
 
+FloorPoint LayoutEditor::snapped(FloorPoint p) const {
+    if (!snapping_) return p;
+    const EditSnap snap(layout().cellSize);
+    return {snap.position(p.x), snap.position(p.z)};
+}
+
+double LayoutEditor::snappedLength(double length) const {
+    return snapping_ ? EditSnap(layout().cellSize).position(length) : length;
+}
+
+double LayoutEditor::snappedDegrees(double degrees) const {
+    return snapping_ ? EditSnap(layout().cellSize).degrees(degrees) : degrees;
+}
+
 void LayoutEditor::press(FloorPoint p) {
     release();
     const Layout& l = layout();
@@ -105,7 +119,7 @@ void LayoutEditor::press(FloorPoint p) {
 void LayoutEditor::dragTo(FloorPoint p) {
     if (grabbed_ == Grabbed::kNothing) return;
     Layout next = layout();
-    const FloorPoint to{p.x + grabOffset_.x, p.z + grabOffset_.z};
+    const FloorPoint to = snapped({p.x + grabOffset_.x, p.z + grabOffset_.z});
     switch (grabbed_) {
         case Grabbed::kStart:
             next.start = onFloor(to);
@@ -134,15 +148,17 @@ void LayoutEditor::release() {
 }
 
 void LayoutEditor::turnSelected(double degrees) {
-    changeSelected(
-        [degrees](auto& box) { box.turnDegrees = std::fmod(box.turnDegrees + degrees, 360.0); });
+    changeSelected([this, degrees](auto& box) {
+        box.turnDegrees = std::fmod(snappedDegrees(box.turnDegrees + degrees), 360.0);
+    });
 }
 
 void LayoutEditor::resizeSelected(double alongX, double alongZ) {
     const double cell = layout().cellSize;
-    changeSelected([alongX, alongZ, cell](auto& box) {
-        box.lengthX = std::max(std::min(cell, box.lengthX), box.lengthX + alongX);
-        box.lengthZ = std::max(std::min(cell, box.lengthZ), box.lengthZ + alongZ);
+    changeSelected([this, alongX, alongZ, cell](auto& box) {
+        // Never thinner than a cell (or than the file made it), snapped as the other edits.
+        box.lengthX = std::max(std::min(cell, box.lengthX), snappedLength(box.lengthX + alongX));
+        box.lengthZ = std::max(std::min(cell, box.lengthZ), snappedLength(box.lengthZ + alongZ));
     });
 }
 
@@ -169,7 +185,7 @@ void LayoutEditor::stepSelectedCost(int up) {
 void LayoutEditor::addWallAt(FloorPoint p) {
     release();
     Layout next = layout();
-    next.walls.push_back({p, 3.0 * next.cellSize, next.cellSize, 0.0});
+    next.walls.push_back({snapped(p), 3.0 * next.cellSize, next.cellSize, 0.0});
     history_.change(next);
     selected_ = {Selection::Kind::kWall, int32_t(next.walls.size()) - 1};
     changed();
@@ -178,7 +194,7 @@ void LayoutEditor::addWallAt(FloorPoint p) {
 void LayoutEditor::addZoneAt(FloorPoint p) {
     release();
     Layout next = layout();
-    next.zones.push_back({p, 4.0 * next.cellSize, 4.0 * next.cellSize, 0.0, kNewZoneCost});
+    next.zones.push_back({snapped(p), 4.0 * next.cellSize, 4.0 * next.cellSize, 0.0, kNewZoneCost});
     history_.change(next);
     selected_ = {Selection::Kind::kZone, int32_t(next.zones.size()) - 1};
     changed();

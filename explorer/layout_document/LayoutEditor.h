@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "explorer/layout_document/EditHistory.h"
+#include "explorer/layout_document/EditSnap.h"
 #include "planning/Layout.h"
 #include "world/World.h"
 
@@ -39,6 +40,12 @@ class LayoutEditor {
     int32_t selectedWall() const { return indexOf(Selection::Kind::kWall); }
     int32_t selectedZone() const { return indexOf(Selection::Kind::kZone); }
     Grabbed grabbed() const { return grabbed_; }
+
+    // With snapping on, drags, adds and resizes place positions and lengths on the steps of
+    // the layout's EditSnap, and turns end on its whole angles; off (Shift held in the view),
+    // they go where the pointer says. Off at the start.
+    void setSnapping(bool on) { snapping_ = on; }
+    bool snapping() const { return snapping_; }
 
     // Left button down at floor point p: grabs the ball under it (the balls lie over the
     // walls), else the topmost wall under it, else the topmost zone under it (zones lie on the
@@ -88,12 +95,17 @@ class LayoutEditor {
     void changeSelected(Change change);
     // p kept strictly inside the floor, where a ball must stand.
     FloorPoint onFloor(FloorPoint p) const;
+    // p, a length or an angle on the snap's steps while snapping is on.
+    FloorPoint snapped(FloorPoint p) const;
+    double snappedLength(double length) const;
+    double snappedDegrees(double degrees) const;
 
     EditHistory history_;
     uint64_t revision_ = 0;
     Selection selected_;
     Grabbed grabbed_ = Grabbed::kNothing;
     FloorPoint grabOffset_;  // from the pointer to the grabbed thing's centre
+    bool snapping_ = false;
 };
 
 // True when floor point p lies on the ball at `ball` seen from above, its rim included.

@@ -67,6 +67,13 @@ const KeyRow kKeyRows[] = {
       {ctrl('y'), ExplorerKey::kRedo},
       {ctrl('z', true), ExplorerKey::kRedo}}},
     {nullptr, "save (the user's own file kept as .bak)", {{ctrl('s'), ExplorerKey::kSave}}},
+    {nullptr, "save under a new name", {{ctrl('s', true), ExplorerKey::kSaveAs}}},
+    {nullptr,
+     "open another layout / start a new one",
+     {{ctrl('o'), ExplorerKey::kOpen}, {ctrl('n'), ExplorerKey::kNew}}},
+    {nullptr,
+     "write the picture as NAME-1.png, NAME-2.png ...",
+     {{{kF12Key}, ExplorerKey::kPicture}, {{'p'}, ExplorerKey::kPicture}}},
     {nullptr, "read the file again, dropping edits", {{ctrl('r'), ExplorerKey::kReload}}},
     {nullptr, "restore the edits of FILE.recovery", {{ctrl('r', true), ExplorerKey::kRestore}}},
     {nullptr, "plan with the clearance (ball's width) or not", {{{'c'}, ExplorerKey::kClearance}}},
@@ -137,8 +144,8 @@ std::string keysFor(ExplorerKey key) {
 }
 
 std::string keyName(KeyChord chord) {
-    static const char* const named[] = {"Enter", "Delete", "Backspace", "Left",
-                                        "Right", "Up",     "Down",      "F1"};
+    static const char* const named[] = {"Enter", "Delete", "Backspace", "Left", "Right",
+                                        "Up",    "Down",   "F1",        "F12"};
     std::string name = chord.ctrl ? "Ctrl+" : "";
     if (chord.shift) name += "Shift+";
     if (chord.key >= kEnterKey) return name + named[chord.key - kEnterKey];

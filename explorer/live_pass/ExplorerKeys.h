@@ -20,6 +20,10 @@ enum class ExplorerKey {
     kUndo,
     kRedo,
     kSave,
+    kSaveAs,      // under a new name, asked for
+    kOpen,        // another layout, asked for
+    kNew,         // a new layout at a path asked for
+    kPicture,     // the picture written as PNG beside the layout
     kReload,      // the file again, dropping the window's edits
     kRestore,     // the edits kept in the recovery file, after a crash
     kAddWall,     // at the pointer
@@ -52,6 +56,7 @@ enum NamedKey : int {
     kUpKey,
     kDownKey,
     kF1Key,
+    kF12Key,
 };
 
 // A key as the window saw it go down: a lower-case letter, another character ('?') or a

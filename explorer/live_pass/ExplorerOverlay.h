@@ -26,6 +26,8 @@ struct ExplorerOverlay {
     std::string notice;    // the file changed on disk while the window has unsaved edits
     std::string recovery;  // a recovery file found at the start, until restored or gone
     std::string status;    // what the last save or reload did, for a few seconds
+    // The line under the messages: the cell under the pointer, the grid, the layers shown.
+    std::string statusLine;
     // The searches' panel, empty while hidden: a line per method, after a heading, each with
     // the colour (0xRRGGBB) its path is drawn in.
     struct PanelLine {

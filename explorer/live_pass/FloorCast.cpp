@@ -12,7 +12,7 @@ std::optional<FloorPoint> castOnPlane(const fk_Model& camera, int width, int hei
     if (!forward.normalize() || !right.normalize()) return std::nullopt;
     up = right ^ forward;
     // The pixel in normalised device coordinates, as the projection maps the view onto them.
-    const double tanHalf = std::tan(fk_Scene::kFieldOfViewY / 2.0);
+    const double tanHalf = std::tan(fk_Scene::fieldOfViewY(width, height) / 2.0);
     const double sx = (2.0 * px / width - 1.0) * tanHalf * double(width) / double(height);
     const double sy = (1.0 - 2.0 * py / height) * tanHalf;
     const fk_Vector ray = forward + sx * right + sy * up;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "explorer/layout_document/LayoutReader.h"
 #include "explorer/layout_document/LayoutWriter.h"
 #include "explorer/live_pass/FloorCast.h"
+#include "explorer/live_pass/PictureName.h"
+#include "explorer/live_pass/StatusLine.h"
 
 namespace {
 
@@ -22,14 +26,34 @@ std::optional<std::string> bytesOf(const std::string& path) {
     return bytes;
 }
 
+std::string newLayoutNotice(const std::string& path) {
+    return path + " is a new layout: " + keysFor(ExplorerKey::kSave) + " writes it";
+}
+
+bool shiftHeld(fk_Input& input) {
+    return input.getSpecialKeyStatus(FK_SHIFT_L, false) ||
+           input.getSpecialKeyStatus(FK_SHIFT_R, false);
+}
+
 }  // namespace
+
+Layout LivePass::newLayout() {
+    Layout layout;
+    const double corner = layout.halfFloor() - layout.cellSize / 2.0;
+    layout.start = {-corner, -corner};
+    layout.goal = {corner, corner};
+    layout.walls.clear();
+    layout.zones.clear();
+    return layout;
+}
 
 LivePass::LivePass(std::string path, const Layout& layout, ExplorerDisplay& display,
                    FileWatch& watch, TimerServices& clock, std::ostream& text, FILE* formatted,
                    std::ostream& errors, LayoutFile::Operations* operations)
     : path_(std::move(path)),
       display_(display),
-      watch_(watch),
+      watch_(&watch),
+      operations_(operations),
       clock_(clock),
       text_(text),
       formatted_(formatted),
@@ -37,23 +61,26 @@ LivePass::LivePass(std::string path, const Layout& layout, ExplorerDisplay& disp
       editor_(layout),
       file_(path_, operations),
       fileLayout_(layout),
-      recovery_(path_, operations),
       clearance_(layout.planning.clearance > 0.0) {
+    recovery_.emplace(path_, operations);
     const std::optional<std::string> bytes = bytesOf(path_);
     file_.readAs(bytes);
     fileText_ = bytes.value_or("");
+    if (!bytes) overlay_.notice = newLayoutNotice(path_);
     shownRevision_ = reportedRevision_ = recoveryRevision_ = editor_.revision();
     show(std::make_unique<LiveStage>(shownLayout(), display_, layers_, method_, text_, formatted_));
     announceRecovery();
 }
 
 void LivePass::pass() {
+    // Shift held frees the edits from the snap's steps.
+    editor_.setSnapping(!shiftHeld(display_.input()));
     ExplorerKey key;
     while (display_.nextKey(&key)) take(key);
     followPointer();
 
     const uint32_t now = clock_.timeGetTime();
-    if (watch_.changed()) {
+    if (watch_->changed()) {
         changePending_ = true;
         lastChange_ = now;
     }
@@ -70,6 +97,31 @@ void LivePass::pass() {
     overlay_.unsaved = unsaved();
     stage_->pass(text_);
     stage_->ballCentres(overlay_.balls);
+    showStatusLine();
+}
+
+void LivePass::showStatusLine() {
+    int x = 0, y = 0, width = 0, height = 0;
+    display_.input().getMousePosition(&x, &y, false);
+    display_.viewSize(&width, &height);
+    // A pointer outside the view names no cell.
+    const bool inside = x >= 0 && y >= 0 && x < width && y < height;
+    overlay_.statusLine = statusLine(overlay_.grid, inside ? pixelAt(x, y, 0.0) : std::nullopt,
+                                     overlay_.unit, layers_);
+}
+
+std::optional<std::string> LivePass::takePictureRequest() {
+    std::optional<std::string> wanted = std::move(pictureWanted_);
+    pictureWanted_.reset();
+    return wanted;
+}
+
+void LivePass::pictureWritten(const std::string& path, bool written, const std::string& why) {
+    if (written) {
+        say("picture written to " + path, text_);
+    } else {
+        say("cannot write the picture " + path + ": " + why, errors_);
+    }
 }
 
 void LivePass::take(ExplorerKey key) {
@@ -88,6 +140,21 @@ void LivePass::take(ExplorerKey key) {
             return;
         case ExplorerKey::kSave:
             save();
+            return;
+        case ExplorerKey::kSaveAs:
+            saveAs();
+            return;
+        case ExplorerKey::kOpen:
+            open();
+            return;
+        case ExplorerKey::kNew:
+            startNew();
+            return;
+        case ExplorerKey::kPicture:
+            pictureWanted_ = nextPictureName(path_, [](const std::string& name) {
+                std::error_code error;
+                return std::filesystem::exists(name, error);
+            });
             return;
         case ExplorerKey::kReload:
             reread(true);
@@ -154,7 +221,11 @@ void LivePass::edit(ExplorerKey key) {
         case ExplorerKey::kAddZone:
             if (const std::optional<FloorPoint> p = pointerAt(0.0)) {
                 const double h = editor_.layout().halfFloor();
+                // Typed with Shift, so Shift does not free it: a new zone always snaps.
+                const bool snapping = editor_.snapping();
+                editor_.setSnapping(true);
                 if (std::fabs(p->x) < h && std::fabs(p->z) < h) editor_.addZoneAt(*p);
+                editor_.setSnapping(snapping);
             }
             break;
         case ExplorerKey::kDeleteWall:
@@ -322,14 +393,14 @@ void LivePass::showSearches() {
 
 bool LivePass::mayClose(CloseQuestion& question) {
     if (!unsaved()) {
-        recovery_.drop();
+        recovery_->drop();
         return true;
     }
     switch (question.ask(path_ + " has unsaved edits: save them before closing?")) {
         case CloseAnswer::kSave:
             return save();
         case CloseAnswer::kDiscard:
-            recovery_.drop();
+            recovery_->drop();
             return true;
         case CloseAnswer::kCancel:
             break;
@@ -348,20 +419,20 @@ void LivePass::keepForRecovery(uint32_t now) {
     recoveryDue_ = false;
     std::string message;
     if (!unsaved()) {
-        recovery_.drop();  // the file holds the window's layout
-    } else if (!recovery_.keep(layoutToml(editor_.layout(), fileText_), message)) {
+        recovery_->drop();  // the file holds the window's layout
+    } else if (!recovery_->keep(layoutToml(editor_.layout(), fileText_), message)) {
         say(message, errors_);
     }
-    if (recovery_.own()) overlay_.recovery.clear();  // a file found at the start is gone
+    if (recovery_->own()) overlay_.recovery.clear();  // a file found at the start is gone
 }
 
 void LivePass::announceRecovery() {
-    const std::string& kept = recovery_.path();
+    const std::string& kept = recovery_->path();
     const std::string restores = keysFor(ExplorerKey::kRestore) + " restores ";
     const std::string meanwhile =
         "; until then it is left as it is and this window's edits "
         "are not kept for recovery";
-    switch (recovery_.found()) {
+    switch (recovery_->found()) {
         case RecoveryFile::Found::kNone:
             return;
         case RecoveryFile::Found::kNewer:
@@ -378,21 +449,21 @@ void LivePass::announceRecovery() {
 
 void LivePass::restore() {
     std::string bytes, message;
-    if (!recovery_.read(bytes, message)) {
+    if (!recovery_->read(bytes, message)) {
         say(message, errors_);
         return;
     }
     Layout layout;
     LayoutError error;
-    if (!parseLayout(bytes, recovery_.path(), layout, error)) {
+    if (!parseLayout(bytes, recovery_->path(), layout, error)) {
         say(error.text(), errors_);
         return;
     }
-    recovery_.claim();
+    recovery_->claim();
     overlay_.recovery.clear();
     editor_.replaceWith(layout);
     editing_ = false;
-    say("restored the edits of " + recovery_.path() + ": " + keysFor(ExplorerKey::kSave) +
+    say("restored the edits of " + recovery_->path() + ": " + keysFor(ExplorerKey::kSave) +
             " saves them",
         text_);
 }
@@ -407,7 +478,7 @@ bool LivePass::save() {
             fileLayout_ = editor_.layout();
             changedOnDisk_ = false;
             overlay_.notice.clear();
-            recovery_.drop();
+            recovery_->drop();
             recoveryDue_ = false;
             say(message, text_);
             return true;
@@ -420,6 +491,91 @@ bool LivePass::save() {
             return false;
     }
     return false;
+}
+
+bool LivePass::mayLeave(const std::string& doing) {
+    if (!unsaved()) return true;
+    if (switching_.unsavedQuestion == nullptr) return false;  // no one to ask: nothing dropped
+    switch (switching_.unsavedQuestion->ask(path_ + " has unsaved edits: save them before " +
+                                            doing + "?")) {
+        case CloseAnswer::kSave:
+            return save();
+        case CloseAnswer::kDiscard:
+            return true;
+        case CloseAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+void LivePass::moveTo(const std::string& path) {
+    // Edits still unsaved here were dropped by the user: their recovery file goes with them.
+    if (unsaved()) recovery_->drop();
+    if (switching_.watchFile) {
+        ownWatch_ = switching_.watchFile(path);
+        watch_ = ownWatch_.get();
+    }
+    changePending_ = false;
+    path_ = path;
+    file_ = LayoutFile(path_, operations_);
+    recovery_.emplace(path_, operations_);
+    recoveryDue_ = false;
+    overlay_.problem.clear();
+    overlay_.recovery.clear();
+}
+
+void LivePass::saveAs() {
+    if (switching_.paths == nullptr) return;
+    const std::optional<std::string> chosen = switching_.paths->ask(PathPurpose::kSaveAs, path_);
+    if (!chosen) return;
+    const std::string bytes = layoutToml(editor_.layout(), fileText_);
+    // The chooser asked before a file is replaced; its bytes are still kept as FILE.bak.
+    LayoutFile target(*chosen, operations_);
+    target.readAs(bytesOf(*chosen));
+    std::string message;
+    if (target.save(bytes, true, message) != LayoutFile::Saved::kSaved) {
+        say(message, errors_);
+        return;
+    }
+    recovery_->drop();  // the edits are saved, under the new name
+    fileLayout_ = editor_.layout();
+    moveTo(*chosen);
+    file_ = target;
+    ownSave_ = bytes;
+    fileText_ = bytes;
+    changedOnDisk_ = false;
+    overlay_.notice.clear();
+    announceRecovery();
+    say(message, text_);
+}
+
+void LivePass::open() {
+    if (switching_.paths == nullptr || !mayLeave("opening another layout")) return;
+    const std::optional<std::string> chosen = switching_.paths->ask(PathPurpose::kOpen, path_);
+    if (!chosen) return;
+    const std::optional<std::string> bytes = bytesOf(*chosen);
+    Layout layout;
+    LayoutError error;
+    // A file that cannot be used leaves the window as it was.
+    if (!(bytes ? parseLayout(*bytes, *chosen, layout, error)
+                : readLayout(*chosen, layout, error))) {
+        say(error.text(), errors_);
+        return;
+    }
+    moveTo(*chosen);
+    reload(layout, bytes, "opened");
+    announceRecovery();
+}
+
+void LivePass::startNew() {
+    if (switching_.paths == nullptr || !mayLeave("starting a new layout")) return;
+    const std::optional<std::string> chosen = switching_.paths->ask(PathPurpose::kNew, path_);
+    if (!chosen) return;
+    moveTo(*chosen);
+    // A file already there is not read: the first save keeps it as FILE.bak.
+    reload(newLayout(), std::nullopt, "a new layout");
+    overlay_.notice = newLayoutNotice(path_);
+    announceRecovery();
 }
 
 void LivePass::reread(bool dropEdits) {
@@ -455,7 +611,8 @@ void LivePass::reread(bool dropEdits) {
     errors_ << overlay_.notice << std::endl;
 }
 
-void LivePass::reload(const Layout& layout, const std::optional<std::string>& bytes) {
+void LivePass::reload(const Layout& layout, const std::optional<std::string>& bytes,
+                      const char* how) {
     file_.readAs(bytes);
     fileText_ = bytes.value_or("");
     fileLayout_ = layout;
@@ -466,7 +623,7 @@ void LivePass::reload(const Layout& layout, const std::optional<std::string>& by
     editing_ = false;
     clearance_ = layout.planning.clearance > 0.0;
     shownRevision_ = reportedRevision_ = editor_.revision();
-    text_ << "\n-- " << path_ << " read again --\n\n";
+    text_ << "\n-- " << path_ << " " << how << " --\n\n";
     restage(true, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/FileWatch.h"
 #include "explorer/live_pass/LiveStage.h"
+#include "explorer/live_pass/PathQuestion.h"
 #include "explorer/plan_report/LayoutPlan.h"
 #include "planning/Layout.h"
 #include "platform/TimerServices.h"
@@ -39,6 +41,12 @@
 // removing it at once. A recovery file found at the start is announced, in the overlay and on
 // `errors`, and Ctrl+Shift+R restores its layout as an edit. Closing the window with unsaved
 // edits asks whether to save them, drop them or go on editing.
+//
+// Once given its questions (allowSwitching), the view also saves under a new name, opens
+// another layout and starts a new one, each time asking first about unsaved edits; the view then
+// shows, watches and saves the other file. A new layout is written only by a save. The picture
+// key asks the window for a PNG beside the layout (takePictureRequest), which says back how it
+// went (pictureWritten). The status line follows the pointer. Snapping is on while Shift is up.
 class LivePass {
   public:
     static constexpr uint32_t kSettleMs = 100;
@@ -57,13 +65,34 @@ class LivePass {
              TimerServices& clock, std::ostream& text, FILE* formatted, std::ostream& errors,
              LayoutFile::Operations* operations = nullptr);
 
+    // What opening, saving as and starting anew need: the question about unsaved edits, the
+    // question for a path and a watch of the file chosen.
+    using WatchMaker = std::function<std::unique_ptr<FileWatch>(const std::string& path)>;
+    struct Switching {
+        CloseQuestion* unsavedQuestion = nullptr;
+        PathQuestion* paths = nullptr;
+        WatchMaker watchFile;
+    };
+    void allowSwitching(Switching switching) { switching_ = std::move(switching); }
+
+    // A layout to start from: the demo's grid, the start and goal in opposite corner cells, no
+    // walls.
+    static Layout newLayout();
+
     void pass();
+
+    // The picture the user asked for since the last call, where it is to be written; the
+    // window writes it with the next drawing and says how it went.
+    std::optional<std::string> takePictureRequest();
+    void pictureWritten(const std::string& path, bool written, const std::string& why);
 
     // The window is asked to close. With nothing unsaved it may close at once; else `question`
     // asks whether to save the edits, drop them or go on editing. True when the window may
     // close: not after Cancel, nor when the save failed (the window then says why).
     bool mayClose(CloseQuestion& question);
 
+    // The layout file shown, which the view saves to and watches.
+    const std::string& path() const { return path_; }
     const ExplorerOverlay& overlay() const { return overlay_; }
     const LiveStage& stage() const { return *stage_; }
     const FieldLayers& layers() const { return layers_; }
@@ -94,8 +123,18 @@ class LivePass {
     void announceRecovery();
     void restore();
     bool save();
+    void saveAs();
+    void open();
+    void startNew();
+    // With unsaved edits, asks whether to save them before `doing`; true when the view may go
+    // on (saved, or dropped by the user's choice).
+    bool mayLeave(const std::string& doing);
+    // From now on the view is on the file at `path`: its file, recovery file and watch.
+    void moveTo(const std::string& path);
     void reread(bool dropEdits);
-    void reload(const Layout& layout, const std::optional<std::string>& bytes);
+    void reload(const Layout& layout, const std::optional<std::string>& bytes,
+                const char* how = "read again");
+    void showStatusLine();
     void say(const std::string& line, std::ostream& out);
     // The layout the stage plans: the window's, with the view's clearance.
     Layout shownLayout() const;
@@ -103,9 +142,13 @@ class LivePass {
     void restage(bool report, bool restartMotions);
     void show(std::unique_ptr<LiveStage> stage);
 
-    const std::string path_;
+    std::string path_;
     ExplorerDisplay& display_;
-    FileWatch& watch_;
+    FileWatch* watch_;
+    std::unique_ptr<FileWatch> ownWatch_;  // the watch of a file opened here
+    LayoutFile::Operations* operations_;
+    Switching switching_;
+    std::optional<std::string> pictureWanted_;
     TimerServices& clock_;
     std::ostream& text_;
     FILE* formatted_;
@@ -118,18 +161,18 @@ class LivePass {
 
     LayoutEditor editor_;
     LayoutFile file_;
-    Layout fileLayout_;                   // the layout of the file as last read or saved
-    std::string fileText_;                // its text, whose top comments a save keeps
-    std::optional<std::string> ownSave_;  // the bytes of the view's last save
-    bool changedOnDisk_ = false;          // said to the user: the next save writes over it
-    RecoveryFile recovery_;
-    uint64_t recoveryRevision_ = 0;  // the editor's revision the recovery last saw
-    uint32_t lastEdit_ = 0;          // when it changed
-    bool recoveryDue_ = false;       // the recovery file is to follow the edits once quiet
-    uint64_t shownRevision_ = 0;     // the editor's revision the stage shows
-    uint64_t reportedRevision_ = 0;  // ... and the last one printed
-    bool editing_ = false;           // a left-button gesture of the editor is under way
-    double grabHeight_ = 0.0;        // the plane the grabbed point follows the pointer on
+    Layout fileLayout_;                     // the layout of the file as last read or saved
+    std::string fileText_;                  // its text, whose top comments a save keeps
+    std::optional<std::string> ownSave_;    // the bytes of the view's last save
+    bool changedOnDisk_ = false;            // said to the user: the next save writes over it
+    std::optional<RecoveryFile> recovery_;  // always there: made again for another file
+    uint64_t recoveryRevision_ = 0;         // the editor's revision the recovery last saw
+    uint32_t lastEdit_ = 0;                 // when it changed
+    bool recoveryDue_ = false;              // the recovery file is to follow the edits once quiet
+    uint64_t shownRevision_ = 0;            // the editor's revision the stage shows
+    uint64_t reportedRevision_ = 0;         // ... and the last one printed
+    bool editing_ = false;                  // a left-button gesture of the editor is under way
+    double grabHeight_ = 0.0;               // the plane the grabbed point follows the pointer on
     bool clearance_ = false;
     int32_t method_ = int32_t(&followedByDefault() - kSearchMethods);
     int32_t wavePass_ = -1;       // passes into the wavefront's replay; -1 when not replaying

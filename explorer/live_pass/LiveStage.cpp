@@ -215,8 +215,8 @@ void LiveStage::fitView() {
     int width = 0, height = 0;
     demo_.viewer.display.viewSize(&width, &height);
     const double distance = (demo_.viewer.trackball.getLookAt() - eye).dist();
-    const double pixelsPerUnit =
-        height / (2.0 * std::max(distance, 1e-9) * std::tan(fk_Scene::kFieldOfViewY / 2.0));
+    const double pixelsPerUnit = height / (2.0 * std::max(distance, 1e-9) *
+                                           std::tan(fk_Scene::fieldOfViewY(width, height) / 2.0));
     demo_.viewer.fitGuide(layout_.cells, layout_.cellSize,
                           StageViewer::guideStep(layout_.cellSize * pixelsPerUnit));
 }

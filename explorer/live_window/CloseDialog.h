@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "explorer/live_pass/CloseQuestion.h"
 
@@ -11,6 +12,8 @@ class CloseDialog : public CloseQuestion {
   public:
     explicit CloseDialog(std::string title) : title_(std::move(title)) {}
     CloseAnswer ask(const std::string& question) override;
+    // The title follows the layout shown.
+    void retitle(std::string title) { title_ = std::move(title); }
 
   private:
     std::string title_;

@@ -5,6 +5,10 @@
 #include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "explorer/live_window/PngPicture.h"
+#include "file_replace/AtomicReplace.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ std::optional<KeyChord> chordOf(int keysym, const char* text, int state) {
         {FL_Delete, kDeleteKey}, {FL_BackSpace, kBackSpaceKey},
         {FL_Left, kLeftKey},     {FL_Right, kRightKey},
         {FL_Up, kUpKey},         {FL_Down, kDownKey},
-        {FL_F + 1, kF1Key}};
+        {FL_F + 1, kF1Key},      {FL_F + 12, kF12Key}};
     KeyChord chord;
     chord.ctrl = (state & FL_CTRL) != 0;
     chord.shift = (state & FL_SHIFT) != 0;
@@ -78,6 +82,22 @@ void ExplorerWindow::drawOver() {
     // Before the kit's draw hook, so that a capture holds the overlay too.
     if (!context_valid()) painter_.forgetContext();
     if (overlay_ != nullptr) painter_.paint(*overlay_, pixel_w(), pixel_h());
+    if (!pictureWanted_) return;
+    // Read back as the capture reads it, once the overlay is drawn.
+    PictureWritten result{*pictureWanted_, false, {}};
+    pictureWanted_.reset();
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgb = readPicture(width, height);
+    std::string png;
+    result.written = encodePng(rgb, width, height, png, result.why) &&
+                     replaceAtomically(FileOperations::system(), result.path, png, result.why);
+    pictureWritten_ = std::move(result);
+}
+
+std::optional<ExplorerWindow::PictureWritten> ExplorerWindow::takePictureWritten() {
+    std::optional<PictureWritten> result = std::move(pictureWritten_);
+    pictureWritten_.reset();
+    return result;
 }
 
 int ExplorerWindow::handle(int event) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "explorer/live_pass/ExplorerDisplay.h"
 #include "explorer/live_pass/ExplorerOverlay.h"
@@ -23,6 +25,17 @@ class ExplorerWindow : public fk_Window, public ExplorerDisplay {
     void viewSize(int* width, int* height) override;
     bool takeLeftPress(int* x, int* y) override;
 
+    // The picture of the next drawing, with the overlay, written as PNG to `path` (replaced
+    // whole) once drawn: the pixels a --capture of that drawing holds.
+    void writePicture(const std::string& path) { pictureWanted_ = path; }
+    struct PictureWritten {
+        std::string path;
+        bool written = false;
+        std::string why;  // when not
+    };
+    // How the last picture asked for went, once, after its drawing.
+    std::optional<PictureWritten> takePictureWritten();
+
   protected:
     void drawOver() override;
     int handle(int event) override;
@@ -35,6 +48,8 @@ class ExplorerWindow : public fk_Window, public ExplorerDisplay {
     void forgetReleasedKeys();
 
     std::set<int> down_;  // the explorer's keys held here: a held key is one press
+    std::optional<std::string> pictureWanted_;
+    std::optional<PictureWritten> pictureWritten_;
     bool leftPressed_ = false;
     int pressX_ = 0, pressY_ = 0;
 };

@@ -32,7 +32,7 @@ struct Projection {
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
-        gluPerspective(fk_Scene::kFieldOfViewY * 180.0 / M_PI,
+        gluPerspective(fk_Scene::fieldOfViewY(width, height) * 180.0 / M_PI,
                        double(width) / double(height > 0 ? height : 1), fk_Scene::kNear,
                        fk_Scene::kFar);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
@@ -102,7 +102,7 @@ void OverlayPainter::paint(const ExplorerOverlay& overlay, int width, int height
         paintNumbers(overlay, width, height);
     }
     pixelCoordinates(width, height);
-    paintMessages(overlay, width);
+    paintMessages(overlay, width, paintStatusLine(overlay, width));
     if (overlay.unsaved && !overlay.help) paintUnsaved(height);
     if (!overlay.searches.empty() && !overlay.help) paintSearches(overlay, width, height);
     if (overlay.help) paintHelp(width, height);
@@ -215,7 +215,21 @@ std::vector<std::string> OverlayPainter::wrap(const std::string& text, double wi
     return lines;
 }
 
-void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
+int OverlayPainter::paintStatusLine(const ExplorerOverlay& overlay, int width) {
+    if (overlay.statusLine.empty()) return 0;
+    const int lineHeight = kLineHeight + kMarginPx / 2;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.05f, 0.05f, 0.07f, 0.85f);
+    glRecti(0, 0, width, lineHeight);
+    glDisable(GL_BLEND);
+    const size_t fits = size_t(std::max(0.0, (width - 2.0 * kMarginPx) / OverlayFont::advance()));
+    glColor3f(0.82f, 0.84f, 0.86f);
+    drawLine(overlay.statusLine.substr(0, fits), kMarginPx, kMarginPx / 4);
+    return lineHeight;
+}
+
+void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width, int bottom) {
     struct Message {
         const std::string* text;
         float r, g, b;
@@ -234,8 +248,8 @@ void OverlayPainter::paintMessages(const ExplorerOverlay& overlay, int width) {
     }
     if (lines.empty()) return;
     const int boxHeight = int(lines.size()) * kLineHeight + 2 * kMarginPx;
-    panel(0, 0, width, boxHeight);
-    int y = boxHeight - kMarginPx - kLineHeight;
+    panel(0, bottom, width, boxHeight);
+    int y = bottom + boxHeight - kMarginPx - kLineHeight;
     for (const auto& [m, line] : lines) {
         glColor3f(m->r, m->g, m->b);
         textLine(line, kMarginPx, y);

@@ -7,9 +7,9 @@
 #include "explorer/live_window/OverlayFont.h"
 
 // Draws the live view's overlay into the current OpenGL context after the scene: the distance
-// numbers at the cells' centres where a cell is large enough on screen, the help, the messages
-// along the bottom and a mark of unsaved edits at the top, all in the program's own font
-// (OverlayFont).
+// numbers at the cells' centres where a cell is large enough on screen, the help, the status
+// line along the bottom with the messages above it and a mark of unsaved edits at the top, all in
+// the program's own font (OverlayFont).
 class OverlayPainter {
   public:
     // Smallest on-screen side of a cell that gets its number, in pixels.
@@ -31,8 +31,10 @@ class OverlayPainter {
     void textLine(const std::string& text, double x, double y);
     void paintNumbers(const ExplorerOverlay& overlay, int width, int height);
     void paintHelp(int width, int height);
-    // The messages along the bottom, each in its colour, the first lowest.
-    void paintMessages(const ExplorerOverlay& overlay, int width);
+    // The status line along the bottom, one line cut to the width; its height in pixels.
+    int paintStatusLine(const ExplorerOverlay& overlay, int width);
+    // The messages from `bottom` up, each in its colour, the first lowest.
+    void paintMessages(const ExplorerOverlay& overlay, int width, int bottom);
     void paintUnsaved(int height);
     // The searches' panel in the top right corner.
     void paintSearches(const ExplorerOverlay& overlay, int width, int height);

@@ -20,7 +20,7 @@ FIRST = ("# One wall.\n\n"
          "[[wall]]\ncentre = [-10, 10]\nsize = [10, 5]\n")
 ADDED = [(10, -10), (10, 5)]  # where A adds a wall: free floor, clear of the balls
 DIALOG = "Unsaved edits - walls.toml"
-MESSAGE_BAND = (4, 508)  # a pixel of the band along the bottom that shows the window's messages
+MESSAGE_BAND = (4, 480)  # in the band of the messages, over the status line along the bottom
 
 
 class LiveClose(unittest.TestCase):

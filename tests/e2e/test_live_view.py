@@ -26,7 +26,7 @@ WALL_AT = {"left": "[[wall]]\ncentre = [-10, 10]\nsize = [10, 5]\n",
            "right": "[[wall]]\ncentre = [10, -10]\nsize = [5, 10]\n"}
 CENTRE = {"left": (-10, 10), "right": (10, -10)}
 FREE_POINT = (-1.0, -11.0)  # in a free cell, clear of its number and the guide's lines
-ERROR_BAND = (4, 508)  # a pixel of the band along the bottom that shows the file's problem
+ERROR_BAND = (4, 480)  # in the band of the file's problem, over the status line at the bottom
 # The distance numbers' colours (OverlayPainter), on the light and the dark end of the shading.
 NUMBER_DARK, NUMBER_LIGHT = (31, 31, 36), (245, 245, 240)
 NOT_TOML = "not TOML ({why}); expected a layout written in TOML"
