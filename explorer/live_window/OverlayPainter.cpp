@@ -225,7 +225,7 @@ int OverlayPainter::paintStatusLine(const ExplorerOverlay& overlay, int width) {
     glDisable(GL_BLEND);
     const size_t fits = size_t(std::max(0.0, (width - 2.0 * kMarginPx) / OverlayFont::advance()));
     glColor3f(0.82f, 0.84f, 0.86f);
-    drawLine(overlay.statusLine.substr(0, fits), kMarginPx, kMarginPx / 4);
+    textLine(overlay.statusLine.substr(0, fits), kMarginPx, kMarginPx / 4);
     return lineHeight;
 }
 
