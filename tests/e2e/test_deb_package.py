@@ -29,14 +29,19 @@ DESKTOP_ENTRY = f"{SHARE}/applications/layout_explorer.desktop"
 INSTALLED_EXAMPLES = f"{SHARE}/fk-planning-demo/examples"
 TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
 # apt-get as a script runs it: no questions, and a lock held by another program waited for.
-APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300"]
+APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=120"]
 APT_ENV = {**os.environ, "DEBIAN_FRONTEND": "noninteractive"}
-COMMAND_TIMEOUT_S = 600
+COMMAND_TIMEOUT_S = 240
 
 
 def run(command, **kwargs):
-    return subprocess.run(command, capture_output=True, check=True, timeout=COMMAND_TIMEOUT_S,
-                          **kwargs)
+    """Runs a command that must succeed; a failure says what the command said."""
+    result = subprocess.run(command, capture_output=True, timeout=COMMAND_TIMEOUT_S, **kwargs)
+    if result.returncode != 0:
+        said = result.stdout + result.stderr
+        raise AssertionError(f"{shlex.join(command)} failed with exit code {result.returncode}:\n"
+                             + (said if isinstance(said, str) else said.decode(errors="replace")))
+    return result
 
 
 def package_state(name):
@@ -94,8 +99,8 @@ class DebianPackage(unittest.TestCase):
 
         before = installed_packages()
 
-        run([*APT, "install", "--no-install-recommends", self.deb], env=APT_ENV)
         try:
+            run([*APT, "install", "--no-install-recommends", self.deb], env=APT_ENV)
             # Its dependencies are Debian's packages of the libraries the build linked, all here
             # already: apt installed the package alone.
             self.assertEqual(installed_packages() - before, {self.name})
@@ -104,7 +109,7 @@ class DebianPackage(unittest.TestCase):
             self.assertEqual(owned, set(existed), "dpkg lists other files than the package's")
             self.check_installed()
         finally:
-            run([*APT, "purge", self.name], env=APT_ENV)
+            run([*APT, "purge", self.name], env=APT_ENV)  # also after a half-done install
 
         self.assertEqual(package_state(self.name), "not-installed")
         self.assertEqual(installed_packages(), before)
@@ -145,7 +150,8 @@ class DebianPackage(unittest.TestCase):
             picture = os.path.join(folder, "view.ppm")
             with DemoSession(shutil.which(command[0]), "deb-desktop-entry",
                              args=[*command[1:], "--capture", picture, "--after", "0"]) as view:
-                self.assertEqual(view.wait_exit(), 0)
+                code = view.wait_exit()
+                self.assertEqual(code, 0, view.output("stderr").decode(errors="replace"))
             self.assertTrue(os.path.getsize(picture) > 512 * 512 * 3, "no picture of the view")
 
 
