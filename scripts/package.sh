@@ -18,7 +18,10 @@ made=()
 package() {
   local tree=$1 generator=$2 staging=$1/packages
   rm -rf "$staging"
-  (cd "$tree" && cpack -G "$generator" -B "$staging") >/dev/null
+  if ! (cd "$tree" && cpack -G "$generator" -B "$staging") >"$tree/cpack.log" 2>&1; then
+    tail -40 "$tree/cpack.log"
+    exit 1
+  fi
   local file
   for file in "$staging"/*.deb "$staging"/*.zip; do
     [ -f "$file" ] || continue
