@@ -32,6 +32,7 @@ TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
 APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=120"]
 APT_ENV = {**os.environ, "DEBIAN_FRONTEND": "noninteractive"}
 COMMAND_TIMEOUT_S = 240
+SKIPPED = 77  # the exit code that tells CTest the test was skipped
 
 
 def run(command, **kwargs):
@@ -161,4 +162,8 @@ if __name__ == "__main__":
                  "[unittest args]")
     CPACK, BUILD, BUILT_EXPLORER = (os.path.abspath(a) for a in sys.argv[1:4])
     del sys.argv[1:4]
-    unittest.main()
+    result = unittest.main(verbosity=2, exit=False).result
+    # CTest shows a skip as one (SKIP_RETURN_CODE), with the reason in the output above.
+    if result.wasSuccessful() and result.skipped and len(result.skipped) >= result.testsRun:
+        sys.exit(SKIPPED)
+    sys.exit(0 if result.wasSuccessful() else 1)
