@@ -481,9 +481,9 @@ std::vector<CellRect> GridPlanner::rectsAround(const GridGeometry& geometry,
         // Every cell whose centre lies within the reach of the box, widened as the marking
         // widens a wall's bounds.
         const double padX = reach + boundsPad(f.left, f.right - f.left + reach);
-        const double padZ = reach + boundsPad(f.near, f.far - f.near + reach);
+        const double padZ = reach + boundsPad(f.back, f.front - f.back + reach);
         const IndexRange is = cellsCovering(geometry, f.left - padX, f.right + padX);
-        const IndexRange js = cellsCovering(geometry, f.near - padZ, f.far + padZ);
+        const IndexRange js = cellsCovering(geometry, f.back - padZ, f.front + padZ);
         CellRect rect{std::max(is.first, 0), std::min(is.last, n - 1), std::max(js.first, 0),
                       std::min(js.last, n - 1)};
         if (rect.empty()) continue;

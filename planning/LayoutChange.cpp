@@ -15,10 +15,10 @@ bool boundsOf(const FloorBox& box, double lengthX, double lengthZ, FloorRect* re
     *rect = {corners[0].x, corners[0].x, corners[0].z, corners[0].z};
     for (const FloorPoint& c : corners) {
         rect->left = std::min(rect->left, c.x), rect->right = std::max(rect->right, c.x);
-        rect->near = std::min(rect->near, c.z), rect->far = std::max(rect->far, c.z);
+        rect->back = std::min(rect->back, c.z), rect->front = std::max(rect->front, c.z);
     }
-    return std::isfinite(rect->left) && std::isfinite(rect->right) && std::isfinite(rect->near) &&
-           std::isfinite(rect->far);
+    return std::isfinite(rect->left) && std::isfinite(rect->right) && std::isfinite(rect->back) &&
+           std::isfinite(rect->front);
 }
 
 bool boundsOf(const LayoutWall& w, FloorRect* rect) {

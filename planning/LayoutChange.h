@@ -7,7 +7,7 @@
 // A box of the floor with sides along x and z.
 struct FloorRect {
     double left, right;  // along x
-    double near, far;    // along z
+    double back, front;  // along z (Windows' headers take `near` and `far` for macros)
 };
 
 // Where one layout differs from the one before it, for a plan repaired only there: the boxes
