@@ -16,8 +16,10 @@
 #include "loop/FrameCapture.h"
 #include "loop/RunGuarded.h"
 
-// Last: on Linux it brings Xlib's macros.
+#ifndef _WIN32
+// Last: it brings Xlib's macros. Windows has no display to be missing.
 #include <FL/x.H>
+#endif
 
 int main(int argc, char** argv) {
     // The kit's refusals (a ball asked to face the point it stands on keeps its heading) are
@@ -51,7 +53,9 @@ int main(int argc, char** argv) {
     if (args.view) {
         // Without a display FLTK ends the program as the window is shown, after the whole
         // report: its one line ("Can't open display") and exit code 1 come first instead.
+#ifndef _WIN32
         fl_open_display();
+#endif
         return runGuarded(
             [&] {
                 return runLiveView(args.layout, std::cout, stdout, std::cerr, {},
