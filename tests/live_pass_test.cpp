@@ -1458,7 +1458,7 @@ TEST_F(LiveSwitchTest, SaveAsWritesTheWindowsLayoutThereAndTheViewGoesOnThere) {
     LivePass& explorer = openEdited(true);
     const std::string first = explorer.path();
     const std::string other = folder_.file("other.toml");
-    std::ofstream(other) << "# Someone's.\nstart = [0, 0]\ngoal = [5, 5]\n";
+    std::ofstream(other, std::ios::binary) << "# Someone's.\nstart = [0, 0]\ngoal = [5, 5]\n";
     paths.answers = {other};
     press(ExplorerKey::kSaveAs);
     EXPECT_EQ(paths.asked, std::vector<PathPurpose>{PathPurpose::kSaveAs});
