@@ -10,6 +10,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "explorer/layout_document/WrittenNumber.h"
 #include "planning/GridGeometry.h"
@@ -334,6 +336,70 @@ Layout readRoot(const toml::table& root) {
     return layout;
 }
 
+// Where the array or inline table holding position `at` of the text began, if that was on an
+// earlier line and it is still open at `at`: a value cut off mid-file is reported by the parser
+// where it gave up, often at the next table's line, and its start is the place to look.
+std::optional<toml::source_position> openValueBefore(std::string_view text,
+                                                     toml::source_position at) {
+    enum class In { kToml, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral } in = In::kToml;
+    std::vector<toml::source_position> open;  // the brackets of values still open
+    bool value = false;                       // after a key's '=': a '[' is then no table's header
+    toml::source_position here{1, 1};
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (here.line > at.line || (here.line == at.line && here.column >= at.column)) break;
+        const char c = text[k];
+        const auto ahead = [&](std::string_view s) { return text.substr(k, s.size()) == s; };
+        size_t skip = 0;  // characters taken with this one
+        switch (in) {
+            case In::kToml:
+                if (c == '#') {
+                    in = In::kComment;
+                } else if (ahead("\"\"\"") || ahead("'''")) {
+                    in = c == '"' ? In::kMultiBasic : In::kMultiLiteral, skip = 2;
+                } else if (c == '"' || c == '\'') {
+                    in = c == '"' ? In::kBasic : In::kLiteral;
+                } else if (c == '=') {
+                    value = true;
+                } else if ((c == '[' || c == '{') && (value || !open.empty())) {
+                    open.push_back(here);
+                } else if ((c == ']' || c == '}') && !open.empty()) {
+                    open.pop_back();
+                }
+                break;
+            case In::kComment:
+                break;
+            case In::kBasic:
+            case In::kLiteral:
+                if (c == '\\' && in == In::kBasic) {
+                    skip = 1;
+                } else if (c == (in == In::kBasic ? '"' : '\'')) {
+                    in = In::kToml;
+                }
+                break;
+            case In::kMultiBasic:
+            case In::kMultiLiteral:
+                if (c == '\\' && in == In::kMultiBasic) {
+                    skip = 1;
+                } else if (ahead(in == In::kMultiBasic ? "\"\"\"" : "'''")) {
+                    in = In::kToml, skip = 2;
+                }
+                break;
+        }
+        for (size_t taken = 0; taken <= skip && k < text.size(); ++taken, ++k) {
+            if (text[k] == '\n') {
+                ++here.line, here.column = 1;
+                if (in == In::kComment || in == In::kBasic || in == In::kLiteral) in = In::kToml;
+                if (open.empty()) value = false;
+            } else if ((static_cast<unsigned char>(text[k]) & 0xc0) != 0x80) {
+                ++here.column;  // columns count characters, not the bytes of UTF-8
+            }
+        }
+        --k;
+    }
+    if (open.empty() || open.front().line >= at.line) return std::nullopt;
+    return open.front();
+}
+
 }  // namespace
 
 std::string LayoutError::text() const {
@@ -352,9 +418,13 @@ bool parseLayout(std::string_view text, const std::string& path, Layout& layout,
         layout = readRoot(root);
         return true;
     } catch (const toml::parse_error& e) {
-        error = {
-            path, e.source().begin.line, e.source().begin.column,
-            "not TOML (" + std::string(e.description()) + "); expected a layout written in TOML"};
+        std::string why(e.description());
+        if (const auto begun = openValueBefore(text, e.source().begin)) {
+            why += "; the value begun at line " + std::to_string(begun->line) + ", column " +
+                   std::to_string(begun->column) + " is not closed";
+        }
+        error = {path, e.source().begin.line, e.source().begin.column,
+                 "not TOML (" + why + "); expected a layout written in TOML"};
     } catch (const Refusal& r) {
         error = {path, r.where.line, r.where.column, r.message};
     }

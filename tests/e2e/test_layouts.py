@@ -35,6 +35,10 @@ BAD_LAYOUTS = [
      "{f}:1:1: cannot read the layout (Is a directory); expected a readable TOML file"),
     ("not TOML", b"start = [0, 0]\ngoal = [5, 5\n",
      "{f}:2:{col}: not TOML ({why}); expected a layout written in TOML"),
+    # Cut off mid-value: the parser stops at the next table's line, the cut value's start is said.
+    ("a value cut off", b"start = [0, 0] # [\ngoal = [5, \n\n[grid]\ncells = 8\n",
+     "{f}:4:{col}: not TOML ({why}; the value begun at line 2, column 8 is not closed); "
+     "expected a layout written in TOML"),
     ("binary bytes", b"\xff\xfe\x00garbage",
      "{f}:1:{col}: not TOML ({why}); expected a layout written in TOML"),
     ("a key given twice", b"start = [0, 0]\nstart = [1, 1]\ngoal = [5, 5]\n",
