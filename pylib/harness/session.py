@@ -293,9 +293,17 @@ class DemoSession:
         wait_until(changed, f"{count} new pictures")
 
     def view_window(self):
-        """The 3D view: the top-level window's 512 x 512 child."""
-        return next(w for w in self.window.query_tree().children
-                    if (w.get_geometry().width, w.get_geometry().height) == (SIZE_PX, SIZE_PX))
+        """The 3D view: the top-level window's 512 x 512 child, once it exists.
+
+        The top-level is mapped, and its grey background shown, a moment before its child.
+        """
+
+        def child():
+            return next((w for w in self.window.query_tree().children
+                         if (w.get_geometry().width, w.get_geometry().height)
+                         == (SIZE_PX, SIZE_PX)), None)
+
+        return wait_until(child, "the 3D view's window")
 
     def count_pictures(self):
         """A PictureCount of the 3D view from now on; close it when done."""
