@@ -17,7 +17,7 @@ DemoSession`). One module per concern:
   programs   the demo's path from the command line, runs with no X server
   wine       the Windows build under Wine: passes, captures against Linux, the prefix kept busy
              and ended
-  capture    a run under gdb held after its --capture picture, for a screenshot of that pass
+  capture    a run under gdb held after it wrote a picture, for a screenshot of that pass
 
 Names carry their units: _S seconds, _PX pixels of the 512 x 512 view, _WORLD world units.
 
@@ -27,7 +27,7 @@ a failure leaves the last screenshot and the demo's output under the artifacts d
 (E2E_ARTIFACTS, set by CTest to a folder of the build tree).
 """
 
-from .capture import CaptureStop
+from .capture import AFTER_CAPTURE, AFTER_PICTURE_KEY, CaptureStop
 from .gl import gl_renderer, thread_names
 from .image import Image, centre_of, classify
 from .layout import GOAL_CELL_WORLD, GOAL_WORLD, WALLS_WORLD
@@ -45,7 +45,7 @@ from .wine import (EMULATED, START_TIMEOUT_S, WINE_TIMEOUT_S, WineSession,
 from .xvfb import Xvfb, stop_process
 
 __all__ = [
-    "AROUND_PX", "BALL_RADIUS_PX", "EMULATED", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "GOAL_WORLD",
+    "AFTER_CAPTURE", "AFTER_PICTURE_KEY", "AROUND_PX", "BALL_RADIUS_PX", "EMULATED", "GOAL_CELL_PX", "GOAL_CELL_WORLD", "GOAL_WORLD",
     "NEAR_PX", "PIXELS_PER_UNIT", "SANITIZER_REPORT", "SIZE_PX", "START_TIMEOUT_S", "STILL_FOR_S",
     "SURROUNDINGS_CHANGE_PX", "TIMEOUT_S", "TRAVEL_S", "WALLS_PX", "WALLS_WORLD", "WINE_TIMEOUT_S",
     "WOBBLE_PX", "CaptureStop", "DemoSession", "Image", "Track", "WineSession", "Xvfb",

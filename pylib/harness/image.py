@@ -4,7 +4,10 @@ import colorsys
 import functools
 import re
 import struct
+import subprocess
 import zlib
+
+from .waiting import TIMEOUT_S
 
 
 @functools.lru_cache(maxsize=None)  # a picture has only a few thousand distinct colours
@@ -40,6 +43,13 @@ class Image:
         """The picture of a binary PPM file, such as a program's --capture."""
         with open(path, "rb") as f:
             return cls(f.read())
+
+    @classmethod
+    def read_png(cls, path):
+        """The picture of a PNG file, decoded by ImageMagick as a reader apart from ours."""
+        ppm = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True,
+                             timeout=TIMEOUT_S).stdout
+        return cls(ppm)
 
     def __init__(self, ppm):
         header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)

@@ -11,13 +11,12 @@ import math
 import os
 import re
 import shutil
-import subprocess
 import tempfile
 import tomllib
 import unittest
 
-from harness import (PIXELS_PER_UNIT, TIMEOUT_S, DemoSession, Image, binary_from_argv,
-                     wait_until, world_to_pixel)
+from harness import (PIXELS_PER_UNIT, DemoSession, Image, binary_from_argv, wait_until,
+                     world_to_pixel)
 
 # On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
 FIRST = ("# One wall.\n\n"
@@ -153,7 +152,7 @@ class LiveFiles(unittest.TestCase):
             picture = self.path("walls-1.png")
             wait_until(lambda: f"picture written to {picture}".encode() in view.output("stdout"),
                        "the picture said")
-            image = self.read_png(picture)
+            image = Image.read_png(picture)
             self.assertEqual((image.width, image.height), (512, 512))
             self.assertEqual(image.kind(*world_to_pixel(-2.5, 10)), "red")
             self.assertEqual(image.kind(256, 510), "dark")
@@ -168,7 +167,7 @@ class LiveFiles(unittest.TestCase):
             picture = self.path("walls-2.png")
             wait_until(lambda: f"picture written to {picture}".encode() in view.output("stdout"),
                        "the second picture said")
-            image = self.read_png(picture)
+            image = Image.read_png(picture)
             self.assertEqual((image.width, image.height), (400, 700))
             self.assertEqual(image.kind(*tall_wall), "red")
             # Beyond the floor's sides, the background, between the guide's lines.
@@ -176,12 +175,6 @@ class LiveFiles(unittest.TestCase):
                 self.assertEqual(image.kind(x, 350 + 2.5 * across), "grey", x)
             view.close()
             self.assertEqual(view.wait_exit(), 0)
-
-    @staticmethod
-    def read_png(path):
-        ppm = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True,
-                             timeout=TIMEOUT_S).stdout
-        return Image(ppm)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 """layout_explorer --view on a private Xvfb: the walls where the file puts them and the field
 on the floor; edits saved in place and by rename shown by themselves; a bad edit keeping the
 picture with the located error on stderr and in the window, and recovery; the race ending each
-ball as the headless run does; the close giving exit code 0; the capture holding what the
-screen shows, overlay included; and a capture over the layout shown refused.
+ball as the headless run does; the close giving exit code 0; the capture and the picture key's
+PNG holding what the screen shows, overlay included; and a capture over the layout shown
+refused.
 
 usage: test_live_view.py PATH_TO_layout_explorer [unittest args]
 """
@@ -17,8 +18,9 @@ import time
 import unittest
 from collections import Counter
 
-from harness import (BALL_RADIUS_PX, TIMEOUT_S, TRAVEL_S, CaptureStop, DemoSession, Image,
-                     binary_from_argv, unused_display, wait_until, world_to_pixel)
+from harness import (AFTER_PICTURE_KEY, BALL_RADIUS_PX, TIMEOUT_S, TRAVEL_S, CaptureStop,
+                     DemoSession, Image, binary_from_argv, unused_display, wait_until,
+                     world_to_pixel)
 
 # On the demo's floor (8 cells of 5), so that the top view maps the floor as the demo's does.
 HEAD = "start = [-17.5, -17.5]\ngoal = [17.5, 17.5]\n"
@@ -247,25 +249,23 @@ class LiveView(unittest.TestCase):
             view.close()
             self.assertEqual(view.wait_exit(), 0)
 
-    def test_capture_takes_the_views_picture_and_ends_with_exit_code_0(self):
-        self.save_in_place(HEAD + WALL_AT["right"])
+    def capture_after_30(self, name):
+        """The --capture picture after 30 passes of the layout, the run ended with exit code 0."""
         picture = os.path.join(self.folder, "view.ppm")
-        with DemoSession(BINARY, "live-view-capture",
+        with DemoSession(BINARY, name,
                          args=["--view", self.layout, "--capture", picture, "--after", "30"]) as view:
             self.assertEqual(view.wait_exit(), 0)
-        with open(picture, "rb") as f:
-            image = Image(f.read())
+        return Image.read(picture)
+
+    def test_capture_takes_the_views_picture_and_ends_with_exit_code_0(self):
+        self.save_in_place(HEAD + WALL_AT["right"])
+        image = self.capture_after_30("live-view-capture")
         self.assertEqual(image.kind(*world_to_pixel(*CENTRE["right"])), "red")
         self.assertNotEqual(image.kind(*world_to_pixel(*CENTRE["left"])), "red")
 
     def test_the_distance_numbers_are_the_fonts_glyphs_pixel_for_pixel(self):
         self.save_in_place(HEAD + WALL_AT["right"])
-        picture = os.path.join(self.folder, "view.ppm")
-        with DemoSession(BINARY, "live-view-numbers",
-                         args=["--view", self.layout, "--capture", picture, "--after", "30"]) as view:
-            self.assertEqual(view.wait_exit(), 0)
-        with open(picture, "rb") as f:
-            image = Image(f.read())
+        image = self.capture_after_30("live-view-numbers")
         glyphs = font_glyphs()
 
         def drawn(text):  # a bold number's pixels, as (x, up), the first at (0, 0)
@@ -309,6 +309,23 @@ class LiveView(unittest.TestCase):
             self.assertGreater(min(colours[NUMBER_DARK], colours[NUMBER_LIGHT]), 100,
                                "the distance numbers in the capture")
         self.assertEqual(sorted(os.listdir(self.folder)), ["view.ppm", "walls.toml"])
+
+    def test_the_picture_keys_png_holds_what_the_screen_shows(self):
+        # The program is held once the PNG is written, its pass shown, for the screenshot.
+        self.save_in_place(HEAD + WALL_AT["right"])
+        gdb_files = self.enterContext(tempfile.TemporaryDirectory())
+        with CaptureStop(gdb_files, AFTER_PICTURE_KEY) as stop, DemoSession(
+                BINARY, "live-view-picture-key", args=["--view", self.layout],
+                prefix=stop.prefix) as view:
+            self.start(view)
+            view.xdotool("key", "F12")
+            stop.wait()
+            shown = view.screenshot()
+            stop.resume()
+            view.check_same_picture(Image.read_png(os.path.join(self.folder, "walls-1.png")),
+                                    shown)
+            view.close()
+            self.assertEqual(view.wait_exit(60), 0)
 
     def test_capture_over_the_layout_shown_is_refused_before_the_window(self):
         self.save_in_place(HEAD + WALL_AT["left"])
