@@ -15,8 +15,8 @@ DemoSession`). One module per concern:
   sanitizer  sanitizer reports in the demo's stderr
   gl         the OpenGL renderer a display gives, the demo's threads
   programs   the demo's path from the command line, runs with no X server
-  wine       the Windows build under Wine: passes, captures against Linux, the prefix kept busy
-             and ended
+  wine       the Windows build under Wine: passes, captures and reports against Linux, the
+             prefix kept busy and ended
   capture    a run under gdb held after it wrote a picture, for a screenshot of that pass
 
 Names carry their units: _S seconds, _PX pixels of the 512 x 512 view, _WORLD world units.
@@ -41,7 +41,8 @@ from .view import (BALL_RADIUS_PX, GOAL_CELL_PX, PIXELS_PER_UNIT, SIZE_PX, WALLS
 from .waiting import TIMEOUT_S, wait_until
 from .wine import (EMULATED, START_TIMEOUT_S, WINE_TIMEOUT_S, WineSession,
                    check_capture_as_linux, end_shared_wine_server, end_wine_prefix,
-                   keep_wine_prefix_busy, wine_test_arguments)
+                   keep_wine_prefix_busy, report_as_linux, run_through_files,
+                   wine_test_arguments)
 from .xvfb import Xvfb, stop_process
 
 __all__ = [
@@ -51,7 +52,8 @@ __all__ = [
     "WOBBLE_PX", "CaptureStop", "DemoSession", "Image", "Track", "WineSession", "Xvfb",
     "artifacts_dir", "binary_from_argv", "centre_of", "check_capture_as_linux",
     "check_no_sanitizer_report", "classify", "end_shared_wine_server", "end_wine_prefix",
-    "gl_renderer", "inside", "keep_wine_prefix_busy", "pixel_to_world", "run_without_x",
+    "gl_renderer", "inside", "keep_wine_prefix_busy", "pixel_to_world", "report_as_linux",
+    "run_through_files", "run_without_x",
     "stop_process", "thread_names", "unused_display", "wait_until", "world_rect_to_pixel",
     "wine_test_arguments", "world_to_pixel",
 ]

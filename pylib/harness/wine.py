@@ -9,6 +9,7 @@ it over (WINE_SERVER_HANDED_ON=1).
 """
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -33,6 +34,25 @@ START_TIMEOUT_S = 1500 if EMULATED else WINE_TIMEOUT_S
 # A Windows capture and the Linux one of the same pass: a pixel differs when some channel does
 # by more than this.
 TOLERANCE_LEVELS = 8
+
+# The one line of a report that differs from run to run.
+TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
+
+
+def run_through_files(command, cwd, timeout):
+    """Runs a program and returns its exit code, stdout and stderr. The output goes through
+    files: Wine's own processes, which outlive the program, would hold pipes open."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        code = subprocess.run(command, cwd=cwd, stdout=out, stderr=err, timeout=timeout,
+                              stdin=subprocess.DEVNULL).returncode
+        out.seek(0)
+        err.seek(0)
+        return code, out.read(), err.read()
+
+
+def report_as_linux(out):
+    """A report with Windows' line ends made Linux's and the timing's number left out."""
+    return TIMING.sub(rb"\1N", out.replace(b"\r\n", b"\n"))
 
 
 def end_wine_prefix(emulator):

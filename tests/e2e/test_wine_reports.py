@@ -24,12 +24,11 @@ import tempfile
 import time
 import unittest
 
-from harness import end_wine_prefix, keep_wine_prefix_busy
+from harness import end_wine_prefix, keep_wine_prefix_busy, report_as_linux, run_through_files
 
 EXAMPLES = os.path.join(os.path.dirname(__file__), "..", "..", "examples")
 SEED = 20261215
 RANDOM_LAYOUTS = 24
-TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
 # One run of a whole table under an emulated 32-bit Wine, on a busy machine.
 TIMEOUT_S = 1500
 EMULATED = os.environ.get("WINE_EMULATED") == "1"
@@ -128,24 +127,9 @@ def write_table(folder):
     return names
 
 
-def normalised(out):
-    return TIMING.sub(rb"\1N", out.replace(b"\r\n", b"\n"))
-
-
-def run(command, cwd, timeout):
-    """Runs a program and returns its exit code, stdout and stderr. The output goes through
-    files: Wine's own processes, which outlive the program, would hold pipes open."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        code = subprocess.run(command, cwd=cwd, stdout=out, stderr=err, timeout=timeout,
-                              stdin=subprocess.DEVNULL).returncode
-        out.seek(0)
-        err.seek(0)
-        return code, out.read(), err.read()
-
-
 def report(command, name, folder, timeout=120):
     """One layout's report as layout_reports prints it, from one run of layout_explorer."""
-    code, out, err = run([*command, name], folder, timeout)
+    code, out, err = run_through_files([*command, name], folder, timeout)
     return b"== " + name.encode() + b"\n" + out + err + b"exit %d\n" % code
 
 
@@ -154,7 +138,7 @@ class WindowsReports(unittest.TestCase):
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="wine-reports-")
         cls.names = write_table(cls.folder)
-        cls.linux = {name: normalised(report([LINUX_EXPLORER], name, cls.folder))
+        cls.linux = {name: report_as_linux(report([LINUX_EXPLORER], name, cls.folder))
                      for name in cls.names}
         # One Wine server for all the runs, rather than a new one for each; it outlives its
         # last program by ten minutes.
@@ -182,11 +166,11 @@ class WindowsReports(unittest.TestCase):
 
     def test_one_run_over_the_table_reports_each_layout_as_linux_does(self):
         started = time.monotonic()
-        code, out, err = run([*EMULATOR, REPORTS_EXE, *self.names], self.folder, TIMEOUT_S)
+        code, out, err = run_through_files([*EMULATOR, REPORTS_EXE, *self.names], self.folder, TIMEOUT_S)
         print(f"\nlayout_reports.exe over {len(self.names)} layouts:"
               f" {time.monotonic() - started:.0f} s", file=sys.stderr)
         self.assertEqual(code, 0, err.decode(errors="replace"))
-        parts = re.split(rb"(?m)^(?=== )", normalised(out))
+        parts = re.split(rb"(?m)^(?=== )", report_as_linux(out))
         reports = {p.split(b"\n", 1)[0][3:].decode(): p for p in parts if p}
         self.assertEqual(list(reports), self.names)
         for name in self.names:
@@ -198,7 +182,7 @@ class WindowsReports(unittest.TestCase):
             self.skipTest("Wine is emulated here: the table's one run stands for these")
         for name in self.names:
             with self.subTest(layout=name):
-                self.assert_same(name, normalised(report([*EMULATOR, EXPLORER_EXE], name,
+                self.assert_same(name, report_as_linux(report([*EMULATOR, EXPLORER_EXE], name,
                                                          self.folder, timeout=600)))
 
 

@@ -8,30 +8,16 @@ under Wine as the Linux build plans it.
 import filecmp
 import glob
 import os
-import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 import zipfile
 
-from harness import end_wine_prefix
+from harness import end_wine_prefix, report_as_linux, run_through_files
 
 EXAMPLES = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
-TIMING = re.compile(rb"(Used time to create the distance map: )\d+")
 RUN_TIMEOUT_S = 600  # a program under Wine, with Wine's own start-up, on a busy machine
-
-
-def run(command, cwd):
-    """A program's exit code, stdout and stderr. The output goes through files: Wine's own
-    processes, which outlive the program, would hold pipes open."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        code = subprocess.run(command, cwd=cwd, stdout=out, stderr=err, timeout=RUN_TIMEOUT_S,
-                              stdin=subprocess.DEVNULL).returncode
-        out.seek(0)
-        err.seek(0)
-        return code, out.read(), err.read()
 
 
 class WindowsZip(unittest.TestCase):
@@ -68,15 +54,16 @@ class WindowsZip(unittest.TestCase):
 
         layout = "examples\\u-trap.toml"
         try:
-            code, out, err = run([*EMULATOR, "layout_explorer.exe", layout], here)
+            code, out, err = run_through_files([*EMULATOR, "layout_explorer.exe", layout], here,
+                                               RUN_TIMEOUT_S)
         finally:
             end_wine_prefix(EMULATOR)
         self.assertEqual(code, 0, err.decode(errors="replace"))
-        linux_code, linux_out, _ = run([LINUX_EXPLORER, "examples/u-trap.toml"], here)
+        linux_code, linux_out, _ = run_through_files([LINUX_EXPLORER, "examples/u-trap.toml"],
+                                                     here, RUN_TIMEOUT_S)
         self.assertEqual(linux_code, 0)
         self.assertIn(b"descent: ", linux_out)
-        self.assertEqual(TIMING.sub(rb"\1N", out.replace(b"\r\n", b"\n")).decode(),
-                         TIMING.sub(rb"\1N", linux_out).decode())
+        self.assertEqual(report_as_linux(out).decode(), report_as_linux(linux_out).decode())
 
 
 if __name__ == "__main__":
