@@ -30,15 +30,19 @@
 //
 // A and B are medians; R counts the replans that repaired rather than planned anew.
 //
-// Usage: replan_bench [--repeats R] [--weighted-only] [--repair-only] [--case N,M,Z,K,I]
-//        (default 15)
+// Then the drag (dragCase below).
+//
+// Usage: replan_bench [--repeats R] [--weighted-only] [--repair-only] [--drag-only]
+//        [--case N,M,Z,K,I] (default 15)
 //
 // --case runs that one weighted case alone (and no step-count case), e.g. for a profiler.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -211,11 +215,99 @@ bool repairCase(int repeats, int32_t cells, int walls, bool clearance, bool weig
     return true;
 }
 
+// The live view's drag, replayed: bench/edit_drag.py's walls at random and a wall of 205 × 51
+// cells in the middle, which is moved round a circle of 240 cells' radius in 240 steps a turn
+// (a turn in 4 s at 60 passes a second), the planner repairing the plan after each step. The
+// times of the repairs are what a drag's passes pay: their median, 99th percentile and largest
+// show whether a pass stays within its share of the frame. Every 40th step the repaired plan
+// must equal a full plan. One line a case:
+//
+//   drag cells=N walls=M clearance=C field=steps|cost steps=S repair_ms_median=A
+//   repair_ms_p99=B repair_ms_max=X repair_ms_total=T repaired=R
+//
+// The least-cost case adds edit_drag.py's 16 zones and an inflation of 0.6 units.
+bool dragCase(int32_t cells, int walls, bool clearance, bool weighted) {
+    // The layout of bench/edit_drag.py: a 40-unit floor, the ball's clearance as in the view.
+    Layout layout;
+    layout.cells = cells;
+    layout.cellSize = 40.0 / cells;
+    layout.start = {-19.0, -19.0};
+    layout.goal = {19.0, 19.0};
+    std::mt19937 random(18);
+    std::uniform_real_distribution<double> place(-16.0, 16.0), length(1.0, 6.0),
+        thickness(0.5, 2.0);
+    const double turns[] = {0.0, 30.0, 45.0, 90.0};
+    while (int(layout.walls.size()) < walls - 1) {
+        double x = place(random), z = place(random);
+        if (std::hypot(x, z) < 8.0) x += x >= 0 ? 12.0 : -12.0;
+        layout.walls.push_back(
+            LayoutWall{{x, z}, length(random), thickness(random), turns[random() % 4]});
+    }
+    if (clearance) layout.planning.clearByBallRadius();
+    if (weighted) {  // as edit_drag.py --zones 16 --inflation 0.6
+        std::mt19937 zoneRandom(19);
+        std::uniform_real_distribution<double> side(1.0, 8.0);
+        std::uniform_int_distribution<int32_t> cost(2, 255);
+        while (layout.zones.size() < 16) {
+            const double x = place(zoneRandom), z = place(zoneRandom);
+            const double lengthX = side(zoneRandom), lengthZ = side(zoneRandom);
+            layout.zones.push_back(
+                LayoutZone{{x, z}, lengthX, lengthZ, turns[zoneRandom() % 4], cost(zoneRandom)});
+        }
+        layout.planning.inflation = 0.6;
+    }
+    layout.walls.push_back(LayoutWall{{0.0, 0.0}, 8.0, 2.0, 0.0});
+    fk_Scene scene;
+    World world(layout);
+    world.build(scene);
+    const GridGeometry geometry = world.geometry();
+    const fk_Vector start = geometry.centreOfCellAt(world.startBall.getPosition());
+    const fk_Vector goal = geometry.centreOfCellAt(world.goalBall.getPosition());
+    GridPlanner repairing, whole;
+    SizedGrid repaired(geometry), full(geometry);
+    repairing.plan(repaired.view(), world.wallColliders(), start, goal, layout.planning,
+                   layout.zones);
+    const int steps = 480, perTurn = 240;
+    const double radius = 240.0 * layout.cellSize, quarter = layout.cellSize / 4.0;
+    const double pi = 3.14159265358979323846;
+    std::vector<double> repairMs;
+    int repairs = 0;
+    for (int s = 1; s <= steps; ++s) {
+        const Layout before = layout;
+        const double angle = 2.0 * pi * s / perTurn;
+        // Snapped to a quarter cell, as the view's drag snaps it.
+        layout.walls.back().centre = {
+            std::round(radius * std::sin(angle) / quarter) * quarter,
+            std::round(radius * (std::cos(angle) - 1.0) / quarter) * quarter};
+        world.placeWall(layout.walls.size() - 1);
+        const LayoutChange change = changeBetween(before, layout);
+        repairMs.push_back(millisecondsOf([&] {
+            repairing.replan(repaired.view(), world.wallColliders(), start, goal, layout.planning,
+                             layout.zones, change.areas);
+        }));
+        repairs += repairing.repaired();
+        if (s % 40 == 0) {
+            whole.plan(full.view(), world.wallColliders(), start, goal, layout.planning,
+                       layout.zones);
+            if (!sameCosts(repaired.view(), full.view())) return false;
+        }
+    }
+    std::sort(repairMs.begin(), repairMs.end());
+    std::printf(
+        "drag cells=%d walls=%d clearance=%d field=%s steps=%d repair_ms_median=%.3f "
+        "repair_ms_p99=%.3f repair_ms_max=%.3f repair_ms_total=%.1f repaired=%d\n",
+        cells, walls, int(clearance), weighted ? "cost" : "steps", steps,
+        repairMs[repairMs.size() / 2], repairMs[repairMs.size() * 99 / 100], repairMs.back(),
+        std::accumulate(repairMs.begin(), repairMs.end(), 0.0), repairs);
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int repeats = 15;
-    bool weightedOnly = false, repairOnly = false;
+    bool weightedOnly = false, repairOnly = false, dragOnly = false;
     int onlyCells = 0, onlyWalls = 0, onlyZones = 0, onlyNeighbours = 0;
     double onlyInflation = 0.0;
     for (int k = 1; k < argc; ++k) {
@@ -225,6 +317,8 @@ int main(int argc, char** argv) {
             weightedOnly = true;
         } else if (std::strcmp(argv[k], "--repair-only") == 0) {
             repairOnly = true;
+        } else if (std::strcmp(argv[k], "--drag-only") == 0) {
+            repairOnly = dragOnly = true;
         } else if (std::strcmp(argv[k], "--case") == 0 && k + 1 < argc &&
                    std::sscanf(argv[++k], "%d,%d,%d,%d,%lf", &onlyCells, &onlyWalls, &onlyZones,
                                &onlyNeighbours, &onlyInflation) == 5) {
@@ -232,7 +326,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: replan_bench [--repeats R] [--weighted-only] [--repair-only] "
-                         "[--case N,M,Z,K,I]\n");
+                         "[--drag-only] [--case N,M,Z,K,I]\n");
             return 2;
         }
     }
@@ -297,6 +391,18 @@ int main(int argc, char** argv) {
         }
     }
     if (onlyCells != 0) return 0;
+    for (const bool weighted : {false, true}) {
+        for (const bool clearance : {false, true}) {
+            if (!dragCase(1024, 256, clearance, weighted)) {
+                std::fprintf(stderr,
+                             "replan_bench: a repaired plan differs from the full plan in the "
+                             "drag, clearance %d, weighted %d\n",
+                             int(clearance), int(weighted));
+                return 1;
+            }
+        }
+    }
+    if (dragOnly) return 0;
     struct Repair {
         int32_t cells;
         int walls;

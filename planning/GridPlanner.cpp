@@ -444,9 +444,12 @@ std::optional<CellIndex> GridPlanner::replan(GridView grid, ColliderSpan walls,
             return plan(grid, walls, start, goal, options, zones);
         }
     }
-    // The repair's heap costs several times a full plan's queue per cell: where the change
-    // reaches far, the marks stay repaired and the field alone is found again whole.
-    if (!repairField(options.neighbours, cells / 16)) {
+    // Where the change reaches far, the marks stay repaired and the field alone is found again.
+    // A repair of step counts costs about what finding them again does per cell, and the
+    // finding scans the whole grid twice more, so it goes on to half the grid; a repair of
+    // costs keeps a heap, several times a full plan's queue per cell, and stops at a sixteenth.
+    const int64_t budget = last_.costs ? cells / 16 : cells / 2;
+    if (!repairField(options.neighbours, budget)) {
         // Every value up to the least next to a change stays: each is reached without it.
         refield(options.neighbours, keptUpTo_);
         lastChange_ = copyOutChanges(grid);

@@ -223,32 +223,49 @@ int storm(int32_t cells, int walls, int edits, unsigned seed) {
 }
 
 // Where the repair would cost more than finding the field again, the values up to the least one
-// next to a changed cell are kept and the rest found again from them. A one-cell wall put on the
-// straight way from the goal: the cells behind it, whose values lay past the wall's, go round it.
+// next to a changed cell are kept and the rest found again from them. The cells behind a wall put
+// on the way from the goal, whose values lay past the wall's, go round it. A repair of step
+// counts goes on much longer than one of costs before it gives up, so it takes a wall across
+// the grid, open only at the far side; for costs one cell does.
 TEST(PlanRepairTest, AFieldFoundAgainKeepsOnlyTheValuesNoChangeBearsOn) {
     fk_InitMaterial();
-    Layout before;
-    before.cells = 16;
-    before.cellSize = 1.0;
-    before.goal = {-7.5, -7.5};  // cell (0, 0)
-    before.start = {7.5, 7.5};
-    Layout after = before;
-    after.walls.push_back({{-4.5, -7.5}, 1.0, 1.0, 0.0});  // on cell (3, 0)
-    GridPlanner repairing, whole;
-    SizedGrid repaired(GridGeometry{16, 1.0}), full(GridGeometry{16, 1.0});
-    {
-        BuiltWorld w(before);
-        repairing.plan(repaired.view(), w.world.wallColliders(), w.start(), w.goal(),
-                       before.planning, before.zones);
+    struct Case {
+        const char* field;
+        LayoutWall wall;
+        std::vector<LayoutZone> zones;
+        int32_t behind;  // the distance of cell (4, 0), behind the wall
+    };
+    const Case cases[] = {
+        {"steps", {{-4.5, -1.0}, 1.0, 14.0, 0.0}, {}, 32},  // on cells (3, 0) to (3, 13)
+        // On cell (3, 0); a zone far away makes the field one of costs, 5 an edge step.
+        {"cost", {{-4.5, -7.5}, 1.0, 1.0, 0.0}, {{{6.5, -6.5}, 1.0, 1.0, 0.0, 3}}, 6 * 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Layout before;
+        before.cells = 16;
+        before.cellSize = 1.0;
+        before.goal = {-7.5, -7.5};  // cell (0, 0)
+        before.start = {7.5, 7.5};
+        before.zones = c.zones;
+        Layout after = before;
+        after.walls.push_back(c.wall);
+        GridPlanner repairing, whole;
+        SizedGrid repaired(GridGeometry{16, 1.0}), full(GridGeometry{16, 1.0});
+        {
+            BuiltWorld w(before);
+            repairing.plan(repaired.view(), w.world.wallColliders(), w.start(), w.goal(),
+                           before.planning, before.zones);
+        }
+        BuiltWorld w(after);
+        repairing.replan(repaired.view(), w.world.wallColliders(), w.start(), w.goal(),
+                         after.planning, after.zones, changeBetween(before, after).areas);
+        EXPECT_FALSE(repairing.repaired()) << "the field was to be found again";
+        whole.plan(full.view(), w.world.wallColliders(), w.start(), w.goal(), after.planning,
+                   after.zones);
+        ASSERT_EQ(full.view().at(4, 0).distance, c.behind) << "the fixture: the way round";
+        expectSamePlan(repaired.view(), full.view(), 0);
     }
-    BuiltWorld w(after);
-    repairing.replan(repaired.view(), w.world.wallColliders(), w.start(), w.goal(), after.planning,
-                     after.zones, changeBetween(before, after).areas);
-    EXPECT_FALSE(repairing.repaired()) << "the field was to be found again";
-    whole.plan(full.view(), w.world.wallColliders(), w.start(), w.goal(), after.planning,
-               after.zones);
-    ASSERT_EQ(full.view().at(4, 0).distance, 6) << "the fixture: the way behind the wall";
-    expectSamePlan(repaired.view(), full.view(), 0);
 }
 
 TEST(PlanRepairTest, ASmallGridRepairedThroughTenThousandEditsEqualsAFullPlan) {
