@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "kit/fk_Block.h"
 #include "kit/fk_Line.h"
@@ -147,6 +148,52 @@ void drawLitImage(const fk_TexturePlane& plane, float s, float t) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
+// A lit surface of at most this many texels is drawn as a quad a texel, not textured: a
+// software renderer fills flat colours much faster than it samples a texture, and the
+// pixels are the texels it would have sampled.
+constexpr int kMostTexelsAsQuads = 32 * 32;
+
+// Whether a lit surface's image can be drawn as quads: small, and each texel either shown or
+// left out (a texel between would be mixed).
+bool drawnAsQuads(const fk_TexturePlane& plane) {
+    const int w = plane.getWidth(), h = plane.getHeight();
+    if (w == 0 || h == 0 || w * h > kMostTexelsAsQuads) return false;
+    const std::vector<uint8_t>& rgba = plane.getPixels();
+    for (size_t k = 3; k < rgba.size(); k += 4) {
+        if (rgba[k] != 0 && rgba[k] != 255) return false;
+    }
+    return true;
+}
+
+// The image as quads on one lattice, so that no edge of one ends inside another's: the
+// surface's lit colour where a texel is left out, then each shown texel's own colour unlit.
+void drawTexelQuads(const fk_TexturePlane& plane) {
+    const int w = plane.getWidth(), h = plane.getHeight();
+    const uint8_t* rgba = plane.getPixels().data();
+    const double x0 = -0.5 * plane.getSize(0), z0 = -0.5 * plane.getSize(1);
+    const double dx = plane.getSize(0) / w, dz = plane.getSize(1) / h;
+    for (const bool shown : {false, true}) {
+        if (shown) glDisable(GL_LIGHTING);
+        glBegin(GL_QUADS);
+        glNormal3d(0.0, 1.0, 0.0);
+        for (int v = 0; v < h; ++v) {
+            const double za = z0 + v * dz, zb = z0 + (v + 1) * dz;
+            for (int u = 0; u < w; ++u) {
+                const uint8_t* t = rgba + (size_t(v) * size_t(w) + size_t(u)) * 4;
+                if ((t[3] != 0) != shown) continue;
+                if (shown) glColor3ub(t[0], t[1], t[2]);
+                const double xa = x0 + u * dx, xb = x0 + (u + 1) * dx;
+                glVertex3d(xa, 0.0, za);  // counter-clockwise seen from above
+                glVertex3d(xa, 0.0, zb);
+                glVertex3d(xb, 0.0, zb);
+                glVertex3d(xb, 0.0, za);
+            }
+        }
+        glEnd();
+    }
+    glEnable(GL_LIGHTING);
+}
+
 // Whether the current context's texture unit combines: OpenGL 1.3, or the extension before it
 // (Windows' own OpenGL 1.1 has neither).
 bool contextCombines() {
@@ -162,6 +209,10 @@ bool contextCombines() {
 }
 
 void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures, bool combines) {
+    if (plane.getLitSurface() && drawnAsQuads(plane)) {
+        drawTexelQuads(plane);
+        return;
+    }
     float s = 0.0f, t = 0.0f;
     glEnable(GL_TEXTURE_2D);
     const bool bound = textures.bind(plane, &s, &t);
