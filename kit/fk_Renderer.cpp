@@ -223,10 +223,16 @@ void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures, b
             return;
         }
         // Without combine, the surface and then the image over it: the same picture, two fills.
+        // The image lies at the surface's very depth, which its offset alone may not beat.
         glDisable(GL_TEXTURE_2D);
         drawPlaneQuad(plane, s, t);
         if (!bound) return;
         glEnable(GL_TEXTURE_2D);
+        glDepthFunc(GL_LEQUAL);
+        drawImageOver(plane, s, t);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_TEXTURE_2D);
+        return;
     } else if (!bound) {
         glDisable(GL_TEXTURE_2D);
         return;
