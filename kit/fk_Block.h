@@ -14,6 +14,12 @@ class fk_Block : public fk_Shape {
     }
     double getSize(int axis) const { return size_[axis]; }
 
+    // Leaves out the +y face, for a surface that stands in its place (a texture plane drawn as
+    // a surface): one layer to fill where there would be two.
+    void setTopOpen(bool open) { topOpen_ = open; }
+    bool getTopOpen() const { return topOpen_; }
+
   private:
     double size_[3];
+    bool topOpen_ = false;
 };

@@ -7,12 +7,33 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "kit/fk_Block.h"
 #include "kit/fk_Line.h"
 #include "kit/fk_Scene.h"
 #include "kit/fk_Sphere.h"
 #include "kit/fk_TexturePlane.h"
+
+// OpenGL 1.3's texture combine, for a texture mixed over the lit colour; the Windows headers
+// stop at 1.1.
+#ifndef GL_COMBINE
+#define GL_COMBINE 0x8570
+#define GL_COMBINE_RGB 0x8571
+#define GL_COMBINE_ALPHA 0x8572
+#define GL_INTERPOLATE 0x8575
+#define GL_PRIMARY_COLOR 0x8577
+#define GL_SOURCE0_RGB 0x8580
+#define GL_SOURCE1_RGB 0x8581
+#define GL_SOURCE2_RGB 0x8582
+#define GL_SOURCE0_ALPHA 0x8588
+#define GL_OPERAND0_RGB 0x8590
+#define GL_OPERAND1_RGB 0x8591
+#define GL_OPERAND2_RGB 0x8592
+#define GL_OPERAND0_ALPHA 0x8598
+#endif
 
 namespace {
 
@@ -55,6 +76,7 @@ void drawBlock(const fk_Block& block) {
                                             {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     glBegin(GL_QUADS);
     for (int f = 0; f < 6; ++f) {
+        if (f == 2 && block.getTopOpen()) continue;
         glNormal3dv(kNormals[f]);
         for (const auto& c : kFaces[f]) glVertex3d(c[0] * x, c[1] * y, c[2] * z);
     }
@@ -75,23 +97,10 @@ void drawLines(const fk_Line& line, const fk_Model& model) {
     glEnable(GL_LIGHTING);
 }
 
-void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures) {
-    float s = 0.0f, t = 0.0f;
-    glEnable(GL_TEXTURE_2D);
-    if (!textures.bind(plane, &s, &t)) {
-        glDisable(GL_TEXTURE_2D);
-        return;
-    }
-    glDisable(GL_LIGHTING);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
-    // Drawn in front of the surface it lies on, and leaving that surface's depth for the rest.
-    glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
+// The plane's rectangle, counter-clockwise seen from above, its image's far corner at (s, t).
+void drawPlaneQuad(const fk_TexturePlane& plane, float s, float t) {
     const double x = 0.5 * plane.getSize(0), z = 0.5 * plane.getSize(1);
-    glBegin(GL_QUADS);  // counter-clockwise seen from above
+    glBegin(GL_QUADS);
     glNormal3d(0.0, 1.0, 0.0);
     glTexCoord2f(0.0f, 0.0f);
     glVertex3d(-x, 0.0, -z);
@@ -102,11 +111,134 @@ void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures) {
     glTexCoord2f(s, 0.0f);
     glVertex3d(x, 0.0, -z);
     glEnd();
+}
+
+// The image unlit over what was drawn, each texel its own colour where its alpha is one half
+// or more.
+void drawImageOver(const fk_TexturePlane& plane, float s, float t) {
+    glDisable(GL_LIGHTING);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    // Drawn in front of the surface it lies on, and leaving that surface's depth for the rest.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    drawPlaneQuad(plane, s, t);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
+}
+
+// The image mixed over the lit colour in the texture unit by the texel's alpha, in one fill.
+void drawLitImage(const fk_TexturePlane& plane, float s, float t) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    drawPlaneQuad(plane, s, t);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// A lit surface of at most this many texels is drawn as a quad a texel, not textured: a
+// software renderer fills flat colours much faster than it samples a texture, and the
+// pixels are the texels it would have sampled.
+constexpr int kMostTexelsAsQuads = 32 * 32;
+
+// Whether a lit surface's image can be drawn as quads: small, and each texel either shown or
+// left out (a texel between would be mixed).
+bool drawnAsQuads(const fk_TexturePlane& plane) {
+    const int w = plane.getWidth(), h = plane.getHeight();
+    if (w == 0 || h == 0 || w * h > kMostTexelsAsQuads) return false;
+    const std::vector<uint8_t>& rgba = plane.getPixels();
+    for (size_t k = 3; k < rgba.size(); k += 4) {
+        if (rgba[k] != 0 && rgba[k] != 255) return false;
+    }
+    return true;
+}
+
+// The image as quads on one lattice, so that no edge of one ends inside another's: the
+// surface's lit colour where a texel is left out, then each shown texel's own colour unlit.
+void drawTexelQuads(const fk_TexturePlane& plane) {
+    const int w = plane.getWidth(), h = plane.getHeight();
+    const uint8_t* rgba = plane.getPixels().data();
+    const double x0 = -0.5 * plane.getSize(0), z0 = -0.5 * plane.getSize(1);
+    const double dx = plane.getSize(0) / w, dz = plane.getSize(1) / h;
+    for (const bool shown : {false, true}) {
+        if (shown) glDisable(GL_LIGHTING);
+        glBegin(GL_QUADS);
+        glNormal3d(0.0, 1.0, 0.0);
+        for (int v = 0; v < h; ++v) {
+            const double za = z0 + v * dz, zb = z0 + (v + 1) * dz;
+            for (int u = 0; u < w; ++u) {
+                const uint8_t* t = rgba + (size_t(v) * size_t(w) + size_t(u)) * 4;
+                if ((t[3] != 0) != shown) continue;
+                if (shown) glColor3ub(t[0], t[1], t[2]);
+                const double xa = x0 + u * dx, xb = x0 + (u + 1) * dx;
+                glVertex3d(xa, 0.0, za);  // counter-clockwise seen from above
+                glVertex3d(xa, 0.0, zb);
+                glVertex3d(xb, 0.0, zb);
+                glVertex3d(xb, 0.0, za);
+            }
+        }
+        glEnd();
+    }
+    glEnable(GL_LIGHTING);
+}
+
+// Whether the current context's texture unit combines: OpenGL 1.3, or the extension before it
+// (Windows' own OpenGL 1.1 has neither).
+bool contextCombines() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (version != nullptr && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+        (major > 1 || (major == 1 && minor >= 3))) {
+        return true;
+    }
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr &&
+           std::strstr(extensions, "GL_ARB_texture_env_combine") != nullptr;
+}
+
+void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures, bool combines) {
+    if (plane.getLitSurface() && drawnAsQuads(plane)) {
+        drawTexelQuads(plane);
+        return;
+    }
+    float s = 0.0f, t = 0.0f;
+    glEnable(GL_TEXTURE_2D);
+    const bool bound = textures.bind(plane, &s, &t);
+    if (plane.getLitSurface()) {
+        if (bound && combines) {
+            drawLitImage(plane, s, t);
+            glDisable(GL_TEXTURE_2D);
+            return;
+        }
+        // Without combine, the surface and then the image over it: the same picture, two fills.
+        // The image lies at the surface's very depth, which its offset alone may not beat.
+        glDisable(GL_TEXTURE_2D);
+        drawPlaneQuad(plane, s, t);
+        if (!bound) return;
+        glEnable(GL_TEXTURE_2D);
+        glDepthFunc(GL_LEQUAL);
+        drawImageOver(plane, s, t);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_TEXTURE_2D);
+        return;
+    } else if (!bound) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    drawImageOver(plane, s, t);
+    glDisable(GL_TEXTURE_2D);
 }
 
 bool isOpaque(const fk_Model& model) {
@@ -211,9 +343,12 @@ void fk_Renderer::draw(const fk_Scene& scene, int width, int height) {
             case fk_ShapeType::Line:
                 drawLines(static_cast<const fk_Line&>(*shape), *model);
                 break;
-            case fk_ShapeType::TexturePlane:
-                drawTexturePlane(static_cast<const fk_TexturePlane&>(*shape), textures_);
+            case fk_ShapeType::TexturePlane: {
+                const auto& plane = static_cast<const fk_TexturePlane&>(*shape);
+                if (plane.getLitSurface() && combines_ < 0) combines_ = contextCombines() ? 1 : 0;
+                drawTexturePlane(plane, textures_, combines_ == 1);
                 break;
+            }
             case fk_ShapeType::Light:
                 break;
         }

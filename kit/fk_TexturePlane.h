@@ -10,10 +10,19 @@
 // a w × h image covers the u-th of w columns along +x and the v-th of h rows along +z. It is
 // drawn unlit, each texel one flat colour, in front of what lies just below it; texels whose
 // alpha is below one half are left out. It writes no depth, so lines and shapes drawn after it
-// meet the surface beneath as they would without it.
+// meet the surface beneath as they would without it. As a lit surface (setLitSurface) it is
+// instead a face of its own, drawn once.
 class fk_TexturePlane : public fk_Shape {
   public:
     fk_TexturePlane() : fk_Shape(fk_ShapeType::TexturePlane) {}
+
+    // true: the plane is a surface lit in its model's material, as a block's face is, with the
+    // image over it: each texel mixed over the lit colour by its alpha (0 shows the material
+    // alone). It writes depth as any face does. A plane laid over a face costs a second fill of
+    // every pixel in a software renderer; as that face, with the face left out
+    // (fk_Block::setTopOpen), the picture is the same for one fill.
+    void setLitSurface(bool lit) { litSurface_ = lit; }
+    bool getLitSurface() const { return litSurface_; }
 
     void setSize(double sizeX, double sizeZ) {
         size_[0] = sizeX;
@@ -43,6 +52,7 @@ class fk_TexturePlane : public fk_Shape {
 
   private:
     double size_[2] = {1.0, 1.0};
+    bool litSurface_ = false;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgba_;
     uint64_t serial_ = 0;

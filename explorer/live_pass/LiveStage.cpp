@@ -11,8 +11,9 @@
 
 namespace {
 
-// Just above the floor's top face (at -0.01), under the guide's lines (at 0).
-constexpr double kFieldHeight = -0.005;
+// On the floor's top face (at -0.01), under the guide's lines (at 0): the field is that face,
+// lit as the floor is, so that the picture is filled once there.
+constexpr double kFieldHeight = -0.01;
 // The selected wall's outline: just above its top face, pale and thick, so it reads on the red
 // from any side without taking a wall's or a ball's colour.
 constexpr double kOutlineHeight = World::kWallHeight / 2.0 + 0.05;
@@ -77,10 +78,13 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     fitView();
     lastSearchExpanded_ = plan_.followedExpansion.size();
     farthest_.reset(plan_.map.view());
-    // Over the floor and under the guide's lines, then the races' traces and balls.
+    // The floor's top face, under the guide's lines, then the races' traces and balls.
     const double side = 2.0 * layout.halfFloor();
     fieldShape_.setSize(side, side);
+    fieldShape_.setLitSurface(true);
+    demo_.world.floorShape.setTopOpen(true);
     field_.setShape(&fieldShape_);
+    field_.setMaterial(demo_.world.floor.getMaterial());
     field_.glMoveTo(0.0, kFieldHeight, 0.0);
     showLayers(layers);
     demo_.scene.entryModel(&field_);

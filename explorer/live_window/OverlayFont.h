@@ -25,7 +25,7 @@ class OverlayFont {
 
     // Draws the text in the current colour into the current OpenGL context, whose projection
     // maps one unit to a pixel from the bottom-left corner, the first character's cell with its
-    // bottom-left corner at (x, y), rounded to whole pixels. Bold strikes each glyph twice, a
+    // bottom-left corner at (x, y), rounded to whole pixels. Bold is each glyph struck twice, a
     // pixel apart. A character the font lacks shows as '?'. Leaves texturing and the alpha
     // test off, and the glyphs' texture bound.
     void draw(const std::string& text, double x, double y, bool bold = false);

@@ -124,6 +124,17 @@ class LiveView(unittest.TestCase):
                              for y in range(30, 482, 3)]
                     grey = [p for p in floor if max(p) - min(p) < 8 and max(p) < 120]
                     self.assertLess(len(grey) / len(floor), 0.1)
+                    # The field is the floor's top face: where it shows nothing, the floor's
+                    # own lit yellow.
+                    view.focus()
+                    view.xdotool("key", "d")
+                    x, y = world_to_pixel(0.0, 3.0)
+
+                    def bare(image):  # most of the patch, the guide's lines aside
+                        patch = [image.kind(x + dx, y + dy) for dx in range(-3, 4)
+                                 for dy in range(-3, 4)]
+                        return patch.count("yellow") > 0.6 * len(patch)
+                    view.wait_for_picture(bare, "the bare floor once the shading is off")
                     view.close()
                     self.assertEqual(view.wait_exit(), 0)
 
