@@ -1,5 +1,6 @@
-// Theta*'s line of sight, whose long lines test a run of cells a row or column at a time,
-// against a walk of the segment cell by cell, on seeded grids of one to four words a line.
+// Theta*'s line of sight, whose long lines test the runs of cells they meet a band of rows or
+// columns at a time and, where a band holds a blocked cell, a line at a time, against a walk of
+// the segment cell by cell, on seeded grids of one to four words a line.
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-// Lines of at most this many cells' steps are walked cell by cell: setting up the runs costs
-// more than the walk saves.
-constexpr int32_t kShortLine = 8;
+// Lines of at most this many steps (along i and j together) are walked cell by cell: on open
+// ground the walk is the quicker up to about 24, where the runs' set-up costs what it saves.
+constexpr int32_t kShortLine = 16;
 
 // The cells from `from` to `to` one at a time, in the order the segment meets them. With the
 // segment running from t = 0 to 1, it crosses its k-th edge between columns at t = (2k + 1) /
