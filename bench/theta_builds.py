@@ -22,7 +22,8 @@ import time
 
 from grid_memory import layout_text, view
 
-SEARCH = re.compile(r"search theta: path ([0-9.]+) units, (\d+) cells, expanded (\d+), ([0-9.]+) ms")
+SEARCH = re.compile(
+    r"search theta: path ([0-9.]+) units, (\d+) cells, expanded (\d+), ([0-9.]+) ms")
 
 
 def headless(binary, layout):
@@ -44,7 +45,8 @@ def main():
     parser.add_argument("--no-view", action="store_true", help="leave the live view out")
     args = parser.parse_args()
     builds = [b.split("=", 1) for b in args.builds]
-    binaries = {name: os.path.join(folder, "explorer", "layout_explorer") for name, folder in builds}
+    binaries = {name: os.path.join(folder, "explorer", "layout_explorer")
+                for name, folder in builds}
     names = [name for name, _ in builds]
     print(f"{'cells':>6} {'build':>10} {'search ms':>10} {'ratio':>7} {'run s':>7} {'ratio':>7} "
           f"{'view s':>7} {'ratio':>7}  path, corners, expanded")
@@ -73,9 +75,11 @@ def main():
             for name in names:
                 ms, s = statistics.median(search_ms[name]), statistics.median(run_s[name])
                 ms0, s0 = statistics.median(search_ms[first]), statistics.median(run_s[first])
-                view_s = f"{shown[name]:>7.1f} {shown[first] / shown[name]:>6.1f}×" if shown else ""
-                print(f"{cells:>6} {name:>10} {ms:>10.1f} {ms0 / ms:>6.1f}× {s:>7.1f} {s0 / s:>6.1f}× "
-                      f"{view_s}  {', '.join(reference)}", flush=True)
+                view_s = ""
+                if shown:
+                    view_s = f"{shown[name]:>7.1f} {shown[first] / shown[name]:>6.1f}×"
+                print(f"{cells:>6} {name:>10} {ms:>10.1f} {ms0 / ms:>6.1f}× {s:>7.1f} "
+                      f"{s0 / s:>6.1f}× {view_s}  {', '.join(reference)}", flush=True)
 
 
 if __name__ == "__main__":

@@ -39,7 +39,7 @@ bool walkCells(const SearchGrid& grid, int32_t from, int32_t di, int32_t dj, int
 // A segment's runs of cells, one on each line of the grid's array it crosses: the lines of
 // one i where it runs more along j than along i, else those of one j, so that every run
 // holds one cell or more. Lines are counted k = 0 … dL from the end of the lower position
-// along the line, positions p = 0 … dP from it. Line k's band, within k ± ½, holds the
+// along the line, positions p = 0 … dP from it. Line k's strip, within k ± ½, holds the
 // segment from p = (2k − 1)·dP / (2·dL) to (2k + 1)·dP / (2·dL), so its run ends at the cell
 // holding the latter, floor(((2k + 1)·dP + dL) / (2·dL)). The next run starts on that cell
 // too, or on the one before it when the crossing is a corner (the division is exact): the
