@@ -3,17 +3,32 @@
 void LineBits::load(const uint8_t* costs, int32_t stride) {
     words_ = (stride + 63) / 64;
     const size_t size = size_t(stride) * size_t(words_);
-    rows_.assign(size, 0);
-    columns_.assign(size, 0);
+    std::vector<uint64_t>&rows = bits_[1][0], &columns = bits_[0][0];
+    rows.assign(size, 0);
+    columns.assign(size, 0);
     for (int32_t r = 0; r < stride; ++r) {
         const uint8_t* row = costs + size_t(r) * size_t(stride);
-        uint64_t* rowBits = &rows_[size_t(r) * size_t(words_)];
+        uint64_t* rowBits = &rows[size_t(r) * size_t(words_)];
         const uint64_t columnBit = uint64_t(1) << (r & 63);
         const size_t columnWord = size_t(r >> 6);
         for (int32_t q = 0; q < stride; ++q) {
             if (row[q] == 0) continue;
             rowBits[q >> 6] |= uint64_t(1) << (q & 63);
-            columns_[size_t(q) * size_t(words_) + columnWord] |= columnBit;
+            columns[size_t(q) * size_t(words_) + columnWord] |= columnBit;
+        }
+    }
+    // Each band the AND of the 8 bands (or lines) below it, the last one of those there are.
+    for (auto& levels : bits_) {
+        for (int32_t level = 1; level < kLevels; ++level) {
+            const std::vector<uint64_t>& below = levels[level - 1];
+            const int32_t belowCount = int32_t(below.size() / size_t(words_));
+            const int32_t count = (belowCount + (1 << kLevelShift) - 1) >> kLevelShift;
+            levels[level].assign(size_t(count) * size_t(words_), ~uint64_t(0));
+            for (int32_t b = 0; b < belowCount; ++b) {
+                uint64_t* band = &levels[level][size_t(b >> kLevelShift) * size_t(words_)];
+                const uint64_t* part = &below[size_t(b) * size_t(words_)];
+                for (int32_t w = 0; w < words_; ++w) band[w] &= part[w];
+            }
         }
     }
 }

@@ -22,6 +22,6 @@ void SearchGrid::load(ConstGridView grid, int32_t neighbours) {
     }
     leastCost_ = most == 0 ? 1 : least;
     uniform_ = most <= 1;
-    // Only the jump points read them, and only where every cell costs the same.
+    // Only the jump points and Theta* read them, and only where every cell costs the same.
     if (uniform_) lines_.load(costs_.data(), s);
 }

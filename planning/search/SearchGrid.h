@@ -25,8 +25,8 @@ class SearchGrid {
     const uint8_t* costs() const { return costs_.data(); }
     uint8_t cost(int32_t index) const { return costs_[size_t(index)]; }
     bool isFree(int32_t index) const { return costs_[size_t(index)] != 0; }
-    // The free cells as bits a row and a column at a time, for the jump points' scans; loaded
-    // only on a uniform grid.
+    // The free cells as bits a row and a column at a time, for the jump points' scans and
+    // Theta*'s lines of sight; loaded only on a uniform grid.
     const LineBits& lines() const { return lines_; }
 
     // The least cost of a free cell (1 on a grid without one): the heuristics count every cell
