@@ -159,6 +159,26 @@ double median(std::vector<double> values) {
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+// A layout's world and two plans of it: one the planner repairs after each edit, one it makes
+// whole to time it or to check the repairs against. The layout must outlive it.
+struct RepairPair {
+    explicit RepairPair(const Layout& layout)
+        : world(layout), repaired(world.geometry()), full(world.geometry()) {
+        world.build(scene);
+        const GridGeometry geometry = world.geometry();
+        start = geometry.centreOfCellAt(world.startBall.getPosition());
+        goal = geometry.centreOfCellAt(world.goalBall.getPosition());
+        repairing.plan(repaired.view(), world.wallColliders(), start, goal, layout.planning,
+                       layout.zones);
+    }
+
+    fk_Scene scene;
+    World world;
+    fk_Vector start, goal;
+    GridPlanner repairing, whole;
+    SizedGrid repaired, full;
+};
+
 // One repair case: its line, or false when a repaired plan differs from the full plan.
 bool repairCase(int repeats, int32_t cells, int walls, bool clearance, bool weighted,
                 double moved) {
@@ -169,17 +189,9 @@ bool repairCase(int repeats, int32_t cells, int walls, bool clearance, bool weig
         layout.planning.neighbours = 8;
         layout.planning.inflation = 4.0;
     }
-    fk_Scene scene;
-    World world(layout);
-    world.build(scene);
-    const GridGeometry geometry = world.geometry();
-    const fk_Vector start = geometry.centreOfCellAt(world.startBall.getPosition());
-    const fk_Vector goal = geometry.centreOfCellAt(world.goalBall.getPosition());
-    GridPlanner repairing, whole;
-    SizedGrid repaired(geometry), full(geometry);
+    RepairPair pair(layout);
+    auto& [scene, world, start, goal, repairing, whole, repaired, full] = pair;
     whole.plan(full.view(), world.wallColliders(), start, goal, layout.planning, layout.zones);
-    repairing.plan(repaired.view(), world.wallColliders(), start, goal, layout.planning,
-                   layout.zones);
     const double fullMs = medianMilliseconds(std::max(3, repeats / 3), [&] {
         whole.plan(full.view(), world.wallColliders(), start, goal, layout.planning, layout.zones);
     });
@@ -257,16 +269,8 @@ bool dragCase(int32_t cells, int walls, bool clearance, bool weighted) {
         layout.planning.inflation = 0.6;
     }
     layout.walls.push_back(LayoutWall{{0.0, 0.0}, 8.0, 2.0, 0.0});
-    fk_Scene scene;
-    World world(layout);
-    world.build(scene);
-    const GridGeometry geometry = world.geometry();
-    const fk_Vector start = geometry.centreOfCellAt(world.startBall.getPosition());
-    const fk_Vector goal = geometry.centreOfCellAt(world.goalBall.getPosition());
-    GridPlanner repairing, whole;
-    SizedGrid repaired(geometry), full(geometry);
-    repairing.plan(repaired.view(), world.wallColliders(), start, goal, layout.planning,
-                   layout.zones);
+    RepairPair pair(layout);
+    auto& [scene, world, start, goal, repairing, whole, repaired, full] = pair;
     const int steps = 480, perTurn = 240;
     const double radius = 240.0 * layout.cellSize, quarter = layout.cellSize / 4.0;
     const double pi = 3.14159265358979323846;
