@@ -1,0 +1,73 @@
+#include "explorer/live_pass/BackgroundSearch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "planning/search/GridSearch.h"
+
+std::atomic<int32_t> BackgroundSearch::alive_{0};
+
+BackgroundSearch::~BackgroundSearch() {
+    // The thread owns its copy and its buffers: it is told to stop and left to free them.
+    if (cancel_) cancel_->store(true);
+}
+
+void BackgroundSearch::follow(ConstGridView grid, const CellRect& changed) {
+    const GridGeometry geometry = grid.geometry();
+    const int32_t n = geometry.cellsPerSide;
+    CellRect cells = changed;
+    if (costs_.size() != size_t(n) * size_t(n) || geometry.cellSize != geometry_.cellSize) {
+        costs_.assign(size_t(n) * size_t(n), 0);
+        cells = {0, n - 1, 0, n - 1};
+    }
+    geometry_ = geometry;
+    if (cells.empty()) return;
+    for (int32_t i = std::max(cells.iFirst, 0); i <= std::min(cells.iLast, n - 1); ++i) {
+        const GridCell* in = grid.cells() + size_t(i) * n;
+        uint8_t* out = costs_.data() + size_t(i) * n;
+        for (int32_t j = std::max(cells.jFirst, 0); j <= std::min(cells.jLast, n - 1); ++j) {
+            // A plan by step counts leaves every cost at 1; a cost is never 0 on a free cell.
+            out[j] = in[j].blocked ? 0 : std::max<uint8_t>(in[j].cost, 1);
+        }
+    }
+}
+
+void BackgroundSearch::start(const Question& question, uint64_t generation) {
+    std::promise<Results> promise;
+    pending_ = promise.get_future();
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    ++alive_;
+    // Everything the thread reads is its own: the costs' copy, the question and the flag.
+    std::thread([costs = costs_, geometry = geometry_, question, generation, cancel = cancel_,
+                 promise = std::move(promise)]() mutable {
+        Results results;
+        results.generation = generation;
+        {
+            GridSearch search;  // its buffers go with the run
+            search.load(costs.data(), geometry, question.neighbours);
+            for (size_t k = 0; k < kSearchMethodCount && !cancel->load(); ++k) {
+                const SearchMethod& method = kSearchMethods[k];
+                const SearchResult& r =
+                    search.run(method, question.start, question.goal, question.heuristic);
+                results.methods.push_back({&method, r.ranAs, r.found, r.length, r.expansion.size(),
+                                           r.milliseconds, r.corners});
+                if (k == question.followed) results.followedExpansion = r.expansion;
+            }
+        }
+        promise.set_value(std::move(results));
+        --alive_;
+    }).detach();
+}
+
+std::optional<BackgroundSearch::Results> BackgroundSearch::take() {
+    if (!pending_.valid() ||
+        pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    return pending_.get();
+}
+
+BackgroundSearch::Results BackgroundSearch::wait() {
+    return pending_.get();
+}
