@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "planning/search/GridSearch.h"
+#include "platform/ThreadPriority.h"
 
 std::atomic<int32_t> BackgroundSearch::alive_{0};
 
@@ -13,16 +14,15 @@ BackgroundSearch::~BackgroundSearch() {
     if (cancel_) cancel_->store(true);
 }
 
-void BackgroundSearch::follow(ConstGridView grid, const CellRect& changed) {
+void BackgroundSearch::start(ConstGridView grid, const Question& question, uint64_t generation) {
     const GridGeometry geometry = grid.geometry();
     const int32_t n = geometry.cellsPerSide;
-    CellRect cells = changed;
-    if (costs_.size() != size_t(n) * size_t(n) || geometry.cellSize != geometry_.cellSize) {
+    CellRect cells = changed_;
+    if (costs_.size() != size_t(n) * size_t(n)) {
         costs_.assign(size_t(n) * size_t(n), 0);
         cells = {0, n - 1, 0, n - 1};
     }
-    geometry_ = geometry;
-    if (cells.empty()) return;
+    changed_ = {};
     for (int32_t i = std::max(cells.iFirst, 0); i <= std::min(cells.iLast, n - 1); ++i) {
         const GridCell* in = grid.cells() + size_t(i) * n;
         uint8_t* out = costs_.data() + size_t(i) * n;
@@ -31,16 +31,15 @@ void BackgroundSearch::follow(ConstGridView grid, const CellRect& changed) {
             out[j] = in[j].blocked ? 0 : std::max<uint8_t>(in[j].cost, 1);
         }
     }
-}
 
-void BackgroundSearch::start(const Question& question, uint64_t generation) {
     std::promise<Results> promise;
     pending_ = promise.get_future();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ++alive_;
-    // Everything the thread reads is its own: the costs' copy, the question and the flag.
-    std::thread([costs = costs_, geometry = geometry_, question, generation, cancel = cancel_,
+    // Everything the thread reads is its own: the copy, the question and the flag.
+    std::thread([costs = std::move(costs_), geometry, question, generation, cancel = cancel_,
                  promise = std::move(promise)]() mutable {
+        lowerThisThreadsPriority();  // the passes come first
         Results results;
         results.generation = generation;
         {
@@ -55,9 +54,16 @@ void BackgroundSearch::start(const Question& question, uint64_t generation) {
                 if (k == question.followed) results.followedExpansion = r.expansion;
             }
         }
+        results.costs = std::move(costs);
         promise.set_value(std::move(results));
         --alive_;
     }).detach();
+    costs_.clear();
+}
+
+BackgroundSearch::Results BackgroundSearch::collected(Results results) {
+    costs_ = std::move(results.costs);
+    return results;
 }
 
 std::optional<BackgroundSearch::Results> BackgroundSearch::take() {
@@ -65,9 +71,9 @@ std::optional<BackgroundSearch::Results> BackgroundSearch::take() {
         pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         return std::nullopt;
     }
-    return pending_.get();
+    return collected(pending_.get());
 }
 
 BackgroundSearch::Results BackgroundSearch::wait() {
-    return pending_.get();
+    return collected(pending_.get());
 }

@@ -14,9 +14,9 @@
 
 // Every search method run on a thread of its own over a copy of what the searches read of a
 // plan (each cell's cost, 0 where blocked: 1 byte a cell), so that a drag on a large grid goes
-// on while they run. It keeps that copy up with the plan between runs, changed cells only, and
-// hands each run a copy of its own. Made for one stage: its destructor never waits for a run,
-// which stops after the method it is in and frees what it held.
+// on while they run. The copy goes to each run and comes back with its results; before the
+// next, only the cells changed since are copied again. Made for one stage: its destructor
+// never waits for a run, which stops after the method it is in and frees what it held.
 class BackgroundSearch {
   public:
     // What one method found, as the view shows it.
@@ -35,6 +35,7 @@ class BackgroundSearch {
         uint64_t generation = 0;
         std::vector<Found> methods;
         std::vector<int32_t> followedExpansion;  // i·n + j
+        std::vector<uint8_t> costs;              // the copy searched, handed back
     };
     // What every run searches: from the start's cell to the goal's under the plan's rules.
     struct Question {
@@ -49,13 +50,12 @@ class BackgroundSearch {
     BackgroundSearch& operator=(const BackgroundSearch&) = delete;
     ~BackgroundSearch();
 
-    // Takes in the plan's cells in `changed`, or the whole grid at the first call or when its
-    // size changed: what the next run reads.
-    void follow(ConstGridView grid, const CellRect& changed);
+    // Notes that the plan's cells in `changed` may differ from the last run's copy.
+    void changed(const CellRect& cells) { changed_ = changed_.joined(cells); }
     // Whether a run was started and its results not taken yet.
     bool running() const { return pending_.valid(); }
-    // Starts a run on the costs followed so far; no run may be going on.
-    void start(const Question& question, uint64_t generation);
+    // Starts a run on the plan's grid as it is; no run may be going on.
+    void start(ConstGridView grid, const Question& question, uint64_t generation);
     // The finished run's results, without waiting; none while it runs or none was started.
     std::optional<Results> take();
     // The started run's results once it has finished: for tests, which must not sleep.
@@ -65,8 +65,11 @@ class BackgroundSearch {
     static int32_t runsAlive() { return alive_.load(); }
 
   private:
-    GridGeometry geometry_;
-    std::vector<uint8_t> costs_;  // i·n + j
+    // The copy back from a run.
+    Results collected(Results results);
+
+    std::vector<uint8_t> costs_;  // i·n + j; with the run while one goes on
+    CellRect changed_;            // cells changed since the copy was made
     std::future<Results> pending_;
     std::shared_ptr<std::atomic<bool>> cancel_;  // set when the run's results are not wanted
 

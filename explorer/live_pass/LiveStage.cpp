@@ -171,13 +171,8 @@ bool LiveStage::move(const Layout& next) {
     size_t searched = lastSearchExpanded_;
     for (const SearchSummary& s : searches_) searched += s.expanded;
     if (background_ || searched > kDragSearchCells) {
-        if (!background_) {
-            background_ = std::make_unique<BackgroundSearch>();
-            const int32_t n = plan_.map.view().size();
-            background_->follow(plan_.map.view(), {0, n - 1, 0, n - 1});
-        } else {
-            background_->follow(plan_.map.view(), planner_.lastChange());
-        }
+        if (!background_) background_ = std::make_unique<BackgroundSearch>();
+        background_->changed(planner_.lastChange());
         ++generation_;
         searchesWait_ = true;
         takeSearches();
@@ -210,6 +205,7 @@ void LiveStage::startSearches() {
     const GridGeometry geometry = plan_.map.view().geometry();
     const SearchMethod& follows = followed(method_);
     background_->start(
+        plan_.map.view(),
         {geometry.cellAt(plan_.start), geometry.cellAt(plan_.goal), plan_.planning.heuristic,
          plan_.planning.neighbours, size_t(&follows - kSearchMethods)},
         generation_);
