@@ -9,6 +9,12 @@
 
 std::atomic<int32_t> BackgroundSearch::alive_{0};
 
+// What a run reads and searches with: the costs' copy (i·n + j) and the searches' buffers.
+struct BackgroundSearch::Buffers {
+    std::vector<uint8_t> costs;
+    GridSearch search;
+};
+
 BackgroundSearch::~BackgroundSearch() {
     // The thread owns its copy and its buffers: it is told to stop and left to free them.
     if (cancel_) cancel_->store(true);
@@ -17,15 +23,17 @@ BackgroundSearch::~BackgroundSearch() {
 void BackgroundSearch::start(ConstGridView grid, const Question& question, uint64_t generation) {
     const GridGeometry geometry = grid.geometry();
     const int32_t n = geometry.cellsPerSide;
+    if (!buffers_) buffers_ = std::make_shared<Buffers>();
+    std::vector<uint8_t>& costs = buffers_->costs;
     CellRect cells = changed_;
-    if (costs_.size() != size_t(n) * size_t(n)) {
-        costs_.assign(size_t(n) * size_t(n), 0);
+    if (costs.size() != size_t(n) * size_t(n)) {
+        costs.assign(size_t(n) * size_t(n), 0);
         cells = {0, n - 1, 0, n - 1};
     }
     changed_ = {};
     for (int32_t i = std::max(cells.iFirst, 0); i <= std::min(cells.iLast, n - 1); ++i) {
         const GridCell* in = grid.cells() + size_t(i) * n;
-        uint8_t* out = costs_.data() + size_t(i) * n;
+        uint8_t* out = costs.data() + size_t(i) * n;
         for (int32_t j = std::max(cells.jFirst, 0); j <= std::min(cells.jLast, n - 1); ++j) {
             // A plan by step counts leaves every cost at 1; a cost is never 0 on a free cell.
             out[j] = in[j].blocked ? 0 : std::max<uint8_t>(in[j].cost, 1);
@@ -37,32 +45,29 @@ void BackgroundSearch::start(ConstGridView grid, const Question& question, uint6
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ++alive_;
     // Everything the thread reads is its own: the copy, the question and the flag.
-    std::thread([costs = std::move(costs_), geometry, question, generation, cancel = cancel_,
+    std::thread([buffers = std::move(buffers_), geometry, question, generation, cancel = cancel_,
                  promise = std::move(promise)]() mutable {
         lowerThisThreadsPriority();  // the passes come first
         Results results;
         results.generation = generation;
-        {
-            GridSearch search;  // its buffers go with the run
-            search.load(costs.data(), geometry, question.neighbours);
-            for (size_t k = 0; k < kSearchMethodCount && !cancel->load(); ++k) {
-                const SearchMethod& method = kSearchMethods[k];
-                const SearchResult& r =
-                    search.run(method, question.start, question.goal, question.heuristic);
-                results.methods.push_back({&method, r.ranAs, r.found, r.length, r.expansion.size(),
-                                           r.milliseconds, r.corners});
-                if (k == question.followed) results.followedExpansion = r.expansion;
-            }
+        GridSearch& search = buffers->search;
+        search.load(buffers->costs.data(), geometry, question.neighbours);
+        for (size_t k = 0; k < kSearchMethodCount && !cancel->load(); ++k) {
+            const SearchMethod& method = kSearchMethods[k];
+            const SearchResult& r =
+                search.run(method, question.start, question.goal, question.heuristic);
+            results.methods.push_back({&method, r.ranAs, r.found, r.length, r.expansion.size(),
+                                       r.milliseconds, r.corners});
+            if (k == question.followed) results.followedExpansion = r.expansion;
         }
-        results.costs = std::move(costs);
+        results.buffers = std::move(buffers);
         promise.set_value(std::move(results));
         --alive_;
     }).detach();
-    costs_.clear();
 }
 
 BackgroundSearch::Results BackgroundSearch::collected(Results results) {
-    costs_ = std::move(results.costs);
+    buffers_ = std::move(results.buffers);
     return results;
 }
 

@@ -14,10 +14,13 @@
 
 // Every search method run on a thread of its own over a copy of what the searches read of a
 // plan (each cell's cost, 0 where blocked: 1 byte a cell), so that a drag on a large grid goes
-// on while they run. The copy goes to each run and comes back with its results; before the
-// next, only the cells changed since are copied again. Made for one stage: its destructor
-// never waits for a run, which stops after the method it is in and frees what it held.
+// on while they run. The copy and the searches' buffers go to each run and come back with its
+// results, so that a run allocates nothing once they have grown; before the next, only the
+// cells changed since are copied again. Made for one stage: its destructor never waits for a
+// run, which stops after the method it is in and frees what it held.
 class BackgroundSearch {
+    struct Buffers;
+
   public:
     // What one method found, as the view shows it.
     struct Found {
@@ -35,7 +38,7 @@ class BackgroundSearch {
         uint64_t generation = 0;
         std::vector<Found> methods;
         std::vector<int32_t> followedExpansion;  // i·n + j
-        std::vector<uint8_t> costs;              // the copy searched, handed back
+        std::shared_ptr<Buffers> buffers;        // handed back for the next run
     };
     // What every run searches: from the start's cell to the goal's under the plan's rules.
     struct Question {
@@ -68,8 +71,8 @@ class BackgroundSearch {
     // The copy back from a run.
     Results collected(Results results);
 
-    std::vector<uint8_t> costs_;  // i·n + j; with the run while one goes on
-    CellRect changed_;            // cells changed since the copy was made
+    std::shared_ptr<Buffers> buffers_;  // with the run while one goes on
+    CellRect changed_;                  // cells changed since the copy was made
     std::future<Results> pending_;
     std::shared_ptr<std::atomic<bool>> cancel_;  // set when the run's results are not wanted
 
