@@ -20,9 +20,14 @@ BackgroundSearch::~BackgroundSearch() {
     if (cancel_) cancel_->store(true);
 }
 
-void BackgroundSearch::start(ConstGridView grid, const Question& question, uint64_t generation) {
-    const GridGeometry geometry = grid.geometry();
-    const int32_t n = geometry.cellsPerSide;
+void BackgroundSearch::copy(ConstGridView grid) {
+    const int32_t n = grid.size();
+    changed_ = {0, n - 1, 0, n - 1};
+    update(grid);
+}
+
+void BackgroundSearch::update(ConstGridView grid) {
+    const int32_t n = grid.size();
     if (!buffers_) buffers_ = std::make_shared<Buffers>();
     std::vector<uint8_t>& costs = buffers_->costs;
     CellRect cells = changed_;
@@ -39,7 +44,11 @@ void BackgroundSearch::start(ConstGridView grid, const Question& question, uint6
             out[j] = in[j].blocked ? 0 : std::max<uint8_t>(in[j].cost, 1);
         }
     }
+}
 
+void BackgroundSearch::start(ConstGridView grid, const Question& question, uint64_t generation) {
+    const GridGeometry geometry = grid.geometry();
+    update(grid);
     std::promise<Results> promise;
     pending_ = promise.get_future();
     cancel_ = std::make_shared<std::atomic<bool>>(false);

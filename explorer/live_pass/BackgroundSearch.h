@@ -53,6 +53,8 @@ class BackgroundSearch {
     BackgroundSearch& operator=(const BackgroundSearch&) = delete;
     ~BackgroundSearch();
 
+    // Copies the whole grid now, where a pass would wait for it: what the first run reads.
+    void copy(ConstGridView grid);
     // Notes that the plan's cells in `changed` may differ from the last run's copy.
     void changed(const CellRect& cells) { changed_ = changed_.joined(cells); }
     // Whether a run was started and its results not taken yet.
@@ -68,6 +70,9 @@ class BackgroundSearch {
     static int32_t runsAlive() { return alive_.load(); }
 
   private:
+    // The cells changed since the last copy copied again, or the whole grid when its size
+    // changed.
+    void update(ConstGridView grid);
     // The copy back from a run.
     Results collected(Results results);
 

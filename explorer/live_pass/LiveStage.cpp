@@ -106,6 +106,13 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
         demo_.scene.entryModel(&paths_[k]);
     }
     showSearch();
+    // Searches too large for a pass will run beside the drag's passes: what they read is
+    // copied now, while the stage is made, rather than in the drag's first pass (some 80 ms at
+    // 4096²).
+    if (searchesTooLarge()) {
+        background_ = std::make_unique<BackgroundSearch>();
+        background_->copy(plan_.map.view());
+    }
     race_.enterInto(demo_.scene);
     outline_.setShape(&outlineShape_);
     outline_.setLineColor(0.96f, 0.96f, 0.88f);
@@ -168,9 +175,7 @@ bool LiveStage::move(const Layout& next) {
     // The searches again in the pass, or, once their runs are too large for one, beside the
     // passes on a copy of the plan: the field is what every pass must show. Their size is the
     // cells they expanded, the same on any machine.
-    size_t searched = lastSearchExpanded_;
-    for (const SearchSummary& s : searches_) searched += s.expanded;
-    if (background_ || searched > kDragSearchCells) {
+    if (background_ || searchesTooLarge()) {
         if (!background_) background_ = std::make_unique<BackgroundSearch>();
         background_->changed(planner_.lastChange());
         ++generation_;
@@ -199,6 +204,12 @@ bool LiveStage::move(const Layout& next) {
     world.startBall.glMoveTo(layout_.start.x, 0.0, layout_.start.z);
     race_.replanned();
     return true;
+}
+
+bool LiveStage::searchesTooLarge() const {
+    size_t searched = lastSearchExpanded_;
+    for (const SearchSummary& s : searches_) searched += s.expanded;
+    return searched > kDragSearchCells;
 }
 
 void LiveStage::startSearches() {
@@ -286,7 +297,8 @@ void LiveStage::fitView() {
 }
 
 const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
-    if (!searches_.empty() || background_) return searches_;
+    // Once a drag has run them beside the passes, the runs' results alone.
+    if (!searches_.empty() || generation_ > 0) return searches_;
     for (const SearchMethod& method : kSearchMethods) {
         const SearchResult& r = searchPath(plan_, method);
         searches_.push_back(

@@ -151,6 +151,8 @@ class LiveStage {
     // on the shading's scale of the picture before.
     void paintField(std::optional<CellRect> cells = std::nullopt);
     void showZones();
+    // Whether the searches' last runs expanded too many cells for a pass of a drag.
+    bool searchesTooLarge() const;
     // Starts the searches beside the passes on the layout shown.
     void startSearches();
     // What the searches run beside the passes found: their paths, the followed one and its
