@@ -257,6 +257,9 @@ void LiveStage::showFound(BackgroundSearch::Results results) {
     }
     plan_.followedExpansion = std::move(results.followedExpansion);
     lastSearchExpanded_ = plan_.followedExpansion.size();
+    // The race's follow lane holds the followed path's corners: it takes the new ones, as
+    // after a move.
+    race_.replanned();
     if (!rank_.empty()) {
         showSearchRanks();
         // The expanded layer shows the new order everywhere, on the drag's scale.
