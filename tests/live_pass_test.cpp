@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -578,6 +579,168 @@ TEST_F(LiveEditTest, AStageDraggedInPlaceShowsWhatANewStageWouldShow) {
                   fieldImage(explorer.stage().plan().map.view(), FieldLayers{}, kWholeWave,
                              &explorer.stage().expansionRank()));
     }
+}
+
+// The search field on 160 cells a side: its searches expand too many cells for a pass, so a
+// drag runs them beside the passes.
+constexpr const char* kLargeSearchField = R"(start = [-40, 40]
+goal = [38, -36]
+
+[grid]
+cells = 160
+cell_size = 0.6
+
+[planning]
+neighbours = 8
+
+[[wall]]
+centre = [-8, 6]
+size = [52, 3]
+turn = -30
+
+[[wall]]
+centre = [20, -22]
+size = [3, 40]
+)";
+
+// Every method's path and cells expanded, and the followed search's order, as a stage made anew
+// on a layout shows them.
+struct SearchedAnew {
+    std::vector<std::vector<FloorPoint>> corners;
+    std::vector<size_t> expanded;
+    std::vector<int32_t> followedExpansion;
+
+    explicit SearchedAnew(const Layout& layout) {
+        fk_Scene scene;
+        World world(layout);
+        world.build(scene);
+        const PlannedLayout plan = planQuietly(world, *findSearchMethod("theta"));
+        for (const SearchMethod& method : kSearchMethods) {
+            const SearchResult& r = searchPath(plan, method);
+            corners.push_back(r.corners);
+            expanded.push_back(r.expansion.size());
+        }
+        followedExpansion = plan.followedExpansion;
+    }
+
+    // Whether the stage (showing every method) shows these: the panel's figures, the lines
+    // drawn, the followed path and its expanded cells.
+    bool shownBy(const LiveStage& stage) const {
+        const std::vector<LiveStage::SearchSummary>& shown = stage.searches();
+        if (shown.size() != kSearchMethodCount) return false;
+        for (size_t k = 0; k < kSearchMethodCount; ++k) {
+            const size_t segments = corners[k].empty() ? 0 : corners[k].size() - 1;
+            if (shown[k].corners != corners[k] || shown[k].expanded != expanded[k] ||
+                stage.pathLine(k).getSegments().size() != segments) {
+                return false;
+            }
+        }
+        return stage.plan().followed == corners[kSearchMethodCount - 1] &&
+               stage.plan().followedExpansion == followedExpansion;
+    }
+};
+
+// A wall dragged across the large field: the stage's searches run beside the passes and show,
+// a few moves behind, exactly what a full search of one of the dragged layouts finds, never
+// going back to an older one, and at the end that of the last.
+TEST_F(LiveEditTest, SearchesTooLargeForAPassFollowTheDragBesideThePasses) {
+    const Layout first = readOrFail(scratch(kLargeSearchField));
+    LiveStage stage(first, display, FieldLayers{}, LiveStage::kAllMethods, LiveStage::Report{});
+    std::vector<Layout> dragged{first};
+    std::vector<SearchedAnew> anew{SearchedAnew(first)};
+    ASSERT_TRUE(anew[0].shownBy(stage));
+    size_t latest = 0;  // the last layout whose searches were shown
+    for (int move = 1; move <= 8; ++move) {
+        SCOPED_TRACE(move);
+        Layout next = dragged.back();
+        next.walls[0].centre.x += 1.3;
+        next.walls[0].centre.z -= 0.7;
+        ASSERT_TRUE(stage.move(next));
+        ASSERT_TRUE(stage.searchesWait());  // the moved layout's runs go on beside the passes
+        dragged.push_back(next);
+        anew.emplace_back(next);
+        if (move % 3 == 0) stage.waitForSearches();
+        stage.takeSearches();
+        if (!stage.searchesWait()) {
+            EXPECT_TRUE(anew.back().shownBy(stage));
+            latest = dragged.size() - 1;
+            continue;
+        }
+        size_t at = latest;
+        while (at < anew.size() && !anew[at].shownBy(stage)) ++at;
+        ASSERT_LT(at, anew.size()) << "the paths shown are of no layout dragged";
+        latest = at;
+    }
+    stage.waitForSearches();
+    EXPECT_FALSE(stage.searchesWait());
+    EXPECT_TRUE(anew.back().shownBy(stage));
+    EXPECT_GT(stage.pathUpdates(), 0u);
+}
+
+// Through the explorer: paths show while the wall is dragged, and once released the stage
+// made for the end shows the final layout's searches, whatever the runs left going do.
+TEST_F(LiveEditTest, ADragOnALargeGridShowsPathsAndEndsOnTheFinalLayoutsSearches) {
+    LivePass& explorer = open(scratch(kLargeSearchField));
+    explorer.pass();
+    display.pressed = {ExplorerKey::kMethod};  // theta, then every method
+    explorer.pass();
+    ASSERT_EQ(explorer.method(), LiveStage::kAllMethods);
+    // The first view looks straight down on the floor's centre from a height to frame it.
+    const double eye = explorer.stage().camera().getPosition().y;
+    const auto pointAt = [&](double x, double z, double height) {
+        const double perUnit = 256.0 / ((eye - height) * std::tan(fk_Scene::kFieldOfViewY / 2.0));
+        display.keys.moveTo(int(std::lround(256.0 + x * perUnit)),
+                            int(std::lround(256.0 + z * perUnit)));
+    };
+    pointAt(20.0, -22.0, World::kWallHeight / 2);  // the second wall's top face
+    display.pressLeft();
+    explorer.pass();
+    ASSERT_EQ(explorer.editor().selectedWall(), 1);
+    const LiveStage* const dragged = &explorer.stage();
+    for (int pass = 1; pass <= 6; ++pass) {
+        pointAt(20.0 - pass * 0.9, -22.0 + pass * 0.4, World::kWallHeight / 2);
+        explorer.pass();
+        ASSERT_EQ(&explorer.stage(), dragged);
+    }
+    // Passes without a move until the runs have caught up with the pointer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (explorer.stage().searchesWait() && std::chrono::steady_clock::now() < deadline) {
+        explorer.pass();
+    }
+    ASSERT_FALSE(explorer.stage().searchesWait());
+    EXPECT_TRUE(SearchedAnew(explorer.stage().layout()).shownBy(explorer.stage()));
+    EXPECT_GT(explorer.stage().pathLine(kSearchMethodCount - 1).getSegments().size(), 0u);
+    // One more move, released at once while its run goes on.
+    pointAt(20.0 - 7 * 0.9, -22.0 + 7 * 0.4, World::kWallHeight / 2);
+    explorer.pass();
+    display.keys.release(fk_MOUSE1);
+    explorer.pass();
+    ASSERT_EQ(explorer.editor().grabbed(), LayoutEditor::Grabbed::kNothing);
+    const SearchedAnew atTheEnd(explorer.stage().layout());
+    EXPECT_TRUE(atTheEnd.shownBy(explorer.stage()));
+    EXPECT_FALSE(explorer.stage().searchesWait());
+    while (BackgroundSearch::runsAlive() > 0 && std::chrono::steady_clock::now() < deadline) {
+        explorer.pass();
+    }
+    EXPECT_TRUE(atTheEnd.shownBy(explorer.stage()));
+}
+
+// A stage destroyed while its searches run leaves at once; the run stops on its own and frees
+// what it held (the sanitizer build finds a leak).
+TEST_F(LiveEditTest, AStageDestroyedWhileItsSearchesRunLeavesThemToEnd) {
+    const Layout first = readOrFail(scratch(kLargeSearchField));
+    {
+        LiveStage stage(first, display, FieldLayers{}, LiveStage::kAllMethods, LiveStage::Report{});
+        Layout next = first;
+        next.walls[0].centre.x += 2.0;
+        ASSERT_TRUE(stage.move(next));
+        ASSERT_TRUE(stage.searchesWait());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (BackgroundSearch::runsAlive() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(BackgroundSearch::runsAlive(), 0);
 }
 
 TEST_F(LiveEditTest, AZoneAddedAtThePointerMakesTheFieldOneOfCostsAndIsEditedAsAWall) {

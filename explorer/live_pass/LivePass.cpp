@@ -95,6 +95,7 @@ void LivePass::pass() {
         overlay_.status.clear();
     }
     overlay_.unsaved = unsaved();
+    if (stage_->takeSearches()) showSearches();
     stage_->pass(text_);
     stage_->ballCentres(overlay_.balls);
     showStatusLine();
@@ -374,7 +375,7 @@ void LivePass::showSearches() {
     if (!searchPanel_) return;
     overlay_.searches.push_back({"search         length  expanded        ms", std::nullopt});
     if (stage_->searchesWait()) {
-        overlay_.searches.push_back({"searched again when the drag ends", std::nullopt});
+        overlay_.searches.push_back({"searched behind the drag", std::nullopt});
     }
     for (const LiveStage::SearchSummary& s : stage_->searches()) {
         std::string name = s.method->name;

@@ -106,6 +106,13 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
         demo_.scene.entryModel(&paths_[k]);
     }
     showSearch();
+    // Searches too large for a pass will run beside the drag's passes: what they read is
+    // copied now, while the stage is made, rather than in the drag's first pass (some 80 ms at
+    // 4096²).
+    if (searchesTooLarge()) {
+        background_ = std::make_unique<BackgroundSearch>();
+        background_->copy(plan_.map.view());
+    }
     race_.enterInto(demo_.scene);
     outline_.setShape(&outlineShape_);
     outline_.setLineColor(0.96f, 0.96f, 0.88f);
@@ -128,7 +135,8 @@ void LiveStage::showSearchRanks() {
 void LiveStage::showSearch() {
     for (size_t k = 0; k < kSearchMethodCount; ++k) {
         pathLines_[k].allClear();
-        if (searchesWait_ || (method_ != int32_t(k) && method_ != kAllMethods)) continue;
+        if (method_ != int32_t(k) && method_ != kAllMethods) continue;
+        if (method_ != int32_t(k) && searches().size() <= k) continue;  // none run yet
         const std::vector<FloorPoint>& corners =
             method_ == int32_t(k) ? plan_.followed : searches()[k].corners;
         for (size_t c = 1; c < corners.size(); ++c) {
@@ -164,24 +172,27 @@ bool LiveStage::move(const Layout& next) {
     plan_.saturated = planner_.saturated();
     farthest_.update(plan_.map.view(), planner_.lastChange());
 
-    // The searches again, or, where their last runs were too large for a pass, none until the
-    // drag ends: the field is what every pass must show. Their size is the cells they
-    // expanded, the same on any machine.
-    size_t searched = lastSearchExpanded_;
-    for (const SearchSummary& s : searches_) searched += s.expanded;
-    searchesWait_ = searched > kDragSearchCells;
-    searches_.clear();
-    const bool hadExpansion = !plan_.followedExpansion.empty();
-    if (searchesWait_) {
-        plan_.followed.clear();
-        plan_.followedLength = 0.0;
-        plan_.followedExpansion.clear();
+    // The searches again in the pass, or, once their runs are too large for one, beside the
+    // passes on a copy of the plan: the field is what every pass must show. Their size is the
+    // cells they expanded, the same on any machine.
+    if (background_ || searchesTooLarge()) {
+        if (!background_) background_ = std::make_unique<BackgroundSearch>();
+        background_->changed(planner_.lastChange());
+        ++generation_;
+        searchesWait_ = true;
+        takeSearches();
+        if (!background_->running()) startSearches();
     } else {
+        searches_.clear();
+        const bool hadExpansion = !plan_.followedExpansion.empty();
         searchFollowedPath(plan_, followed(method_));
+        ++pathUpdates_;
         lastSearchExpanded_ = plan_.followedExpansion.size();
+        if (!rank_.empty() && (hadExpansion || !plan_.followedExpansion.empty())) {
+            showSearchRanks();
+        }
+        showSearch();
     }
-    if (!rank_.empty() && (hadExpansion || !plan_.followedExpansion.empty())) showSearchRanks();
-    showSearch();
 
     paintField(planner_.lastChange());
     if (zonesChanged) showZones();
@@ -193,6 +204,69 @@ bool LiveStage::move(const Layout& next) {
     world.startBall.glMoveTo(layout_.start.x, 0.0, layout_.start.z);
     race_.replanned();
     return true;
+}
+
+bool LiveStage::searchesTooLarge() const {
+    size_t searched = lastSearchExpanded_;
+    for (const SearchSummary& s : searches_) searched += s.expanded;
+    return searched > kDragSearchCells;
+}
+
+void LiveStage::startSearches() {
+    const GridGeometry geometry = plan_.map.view().geometry();
+    const SearchMethod& follows = followed(method_);
+    background_->start(
+        plan_.map.view(),
+        {geometry.cellAt(plan_.start), geometry.cellAt(plan_.goal), plan_.planning.heuristic,
+         plan_.planning.neighbours, size_t(&follows - kSearchMethods)},
+        generation_);
+}
+
+bool LiveStage::takeSearches() {
+    if (!background_) return false;
+    std::optional<BackgroundSearch::Results> results = background_->take();
+    if (!results) return false;
+    showFound(std::move(*results));
+    if (shownGeneration_ != generation_) startSearches();
+    return true;
+}
+
+void LiveStage::waitForSearches() {
+    while (background_ && background_->running()) {
+        showFound(background_->wait());
+        if (shownGeneration_ != generation_) startSearches();
+    }
+}
+
+void LiveStage::showFound(BackgroundSearch::Results results) {
+    shownGeneration_ = results.generation;
+    ++pathUpdates_;
+    searchesWait_ = shownGeneration_ != generation_;
+    searches_.clear();
+    const SearchMethod& follows = followed(method_);
+    plan_.followed.clear();
+    plan_.followedLength = 0.0;
+    for (BackgroundSearch::Found& f : results.methods) {
+        if (f.method == &follows) {
+            plan_.followedMethod = f.ranAs;
+            if (f.found) plan_.followed = f.corners;
+            plan_.followedLength = f.found ? f.length : 0.0;
+        }
+        searches_.push_back({f.method, f.ranAs, f.found, f.length, f.expanded, f.milliseconds,
+                             std::move(f.corners)});
+    }
+    plan_.followedExpansion = std::move(results.followedExpansion);
+    lastSearchExpanded_ = plan_.followedExpansion.size();
+    // The race's follow lane holds the followed path's corners: it takes the new ones, as
+    // after a move.
+    race_.replanned();
+    if (!rank_.empty()) {
+        showSearchRanks();
+        // The expanded layer shows the new order everywhere, on the drag's scale.
+        const int32_t n = plan_.map.view().size();
+        if (shownLayers_.expanded) paintField(CellRect{0, n - 1, 0, n - 1});
+    }
+    showSearch();
 }
 
 void LiveStage::pass(std::ostream& report) {
@@ -226,7 +300,8 @@ void LiveStage::fitView() {
 }
 
 const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
-    if (!searches_.empty() || searchesWait_) return searches_;
+    // Once a drag has run them beside the passes, the runs' results alone.
+    if (!searches_.empty() || generation_ > 0) return searches_;
     for (const SearchMethod& method : kSearchMethods) {
         const SearchResult& r = searchPath(plan_, method);
         searches_.push_back(

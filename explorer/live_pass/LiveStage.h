@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 
 #include "explorer/layout_document/LayoutEditor.h"
+#include "explorer/live_pass/BackgroundSearch.h"
 #include "explorer/live_pass/ExplorerDisplay.h"
 #include "explorer/live_pass/FieldImage.h"
 #include "explorer/live_pass/Race.h"
@@ -63,11 +65,22 @@ class LiveStage {
     // building the stage again: the walls are placed anew, the plan is repaired around them,
     // only the changed part of the field's image is painted and uploaded, and the motions start
     // again. The followed search runs again when its last run was small enough for a pass;
-    // else its path waits for the stage made when the drag ends. False (nothing changed) for
-    // any other edit, which needs a new stage.
+    // else every method runs on a thread of its own, and the paths shown stay those of an
+    // earlier layout until takeSearches() shows the run's. False (nothing changed) for any
+    // other edit, which needs a new stage.
     bool move(const Layout& next);
-    // Whether the searches wait for the drag's end (their last runs were too large for a pass).
+    // Whether the paths and searches shown are of a layout before the one shown (their runs
+    // are too large for a pass and run beside it).
     bool searchesWait() const { return searchesWait_; }
+    // Shows the searches run beside the passes once they are done, without waiting, and then
+    // starts them on the layout shown if it has changed since: true when new ones are shown.
+    bool takeSearches();
+    // Waits until the searches shown are those of the layout shown: for tests, which must
+    // not sleep.
+    void waitForSearches();
+    // How often the searched paths were shown anew since the stage was made: in a pass of the
+    // drag or from a run beside the passes.
+    uint64_t pathUpdates() const { return pathUpdates_; }
 
     // The demo's pass (light, mouse camera, Enter's ball), then the race's.
     void pass(std::ostream& report);
@@ -138,6 +151,13 @@ class LiveStage {
     // on the shading's scale of the picture before.
     void paintField(std::optional<CellRect> cells = std::nullopt);
     void showZones();
+    // Whether the searches' last runs expanded too many cells for a pass of a drag.
+    bool searchesTooLarge() const;
+    // Starts the searches beside the passes on the layout shown.
+    void startSearches();
+    // What the searches run beside the passes found: their paths, the followed one and its
+    // expanded cells.
+    void showFound(BackgroundSearch::Results results);
 
     // The most cells the searches may expand together in a pass while a drag goes on: a few
     // milliseconds of Theta*, a millisecond of the others.
@@ -164,6 +184,11 @@ class LiveStage {
     mutable std::vector<SearchSummary> searches_;
     bool searchesWait_ = false;
     size_t lastSearchExpanded_ = 0;  // cells the followed search expanded
+    // The searches beside the passes, once they are too large for one; the layouts the drag
+    // has shown, counted, and the count whose searches are shown.
+    std::unique_ptr<BackgroundSearch> background_;
+    uint64_t generation_ = 0, shownGeneration_ = 0;
+    uint64_t pathUpdates_ = 0;
     // What the field's image shows: its layers, scale and replays, so that a repair paints
     // only changed cells while these stay.
     FieldLayers shownLayers_;

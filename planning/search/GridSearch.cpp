@@ -16,6 +16,15 @@ int32_t sign(int32_t v) {
 
 void GridSearch::load(ConstGridView grid, int32_t neighbours) {
     grid_.load(grid, neighbours);
+    prepare();
+}
+
+void GridSearch::load(const uint8_t* costs, GridGeometry geometry, int32_t neighbours) {
+    grid_.load(costs, geometry, neighbours);
+    prepare();
+}
+
+void GridSearch::prepare() {
     // The buffers grown to the grid and their pages touched here, so that the searches, and
     // the first one's time, are the searches' alone.
     workspace_.begin(grid_, result_.expansion);

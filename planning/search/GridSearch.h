@@ -17,6 +17,8 @@ class GridSearch {
   public:
     // The marks and costs of a grid planned by GridPlanner, with its neighbours (4 or 8).
     void load(ConstGridView grid, int32_t neighbours);
+    // The same from each cell's cost alone, 0 where blocked (SearchGrid::load).
+    void load(const uint8_t* costs, GridGeometry geometry, int32_t neighbours);
 
     // Searches from the start's cell to the goal's with `method` (astar in its place when it
     // needs uniform costs and the grid has none) and returns what it found, valid until the
@@ -28,6 +30,8 @@ class GridSearch {
     const SearchGrid& grid() const { return grid_; }
 
   private:
+    // The buffers grown to the grid loaded.
+    void prepare();
     // The path from the parents, its corners, cost and length; the expansion as i·n + j.
     void trace(const SearchMethod& method, int32_t start, int32_t goal);
     void listExpansion();

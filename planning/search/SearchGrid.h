@@ -15,6 +15,9 @@ class SearchGrid {
     // Takes the marks and costs of a planned grid and the neighbours its plan steps to (4 or
     // 8). Keeps its buffer for the next grid.
     void load(ConstGridView grid, int32_t neighbours);
+    // The same from each cell's cost alone (i·n + j), 0 where blocked: a plan's copy as a
+    // search on another thread keeps it, 1 byte a cell.
+    void load(const uint8_t* costs, GridGeometry geometry, int32_t neighbours);
 
     int32_t size() const { return geometry_.cellsPerSide; }
     int32_t stride() const { return geometry_.cellsPerSide + 2; }
@@ -59,6 +62,10 @@ class SearchGrid {
     }
 
   private:
+    // Fills the bordered costs from cost(k) of cell k (i·n + j), 0 where blocked.
+    template <class CostOf>
+    void fill(GridGeometry geometry, int32_t neighbours, CostOf costOf);
+
     GridGeometry geometry_;
     int32_t neighbours_ = 4;
     int32_t leastCost_ = 1;

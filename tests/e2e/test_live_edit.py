@@ -25,6 +25,14 @@ MOVE_WORLD = 20.0  # the drag, along x, on the wall's top face
 STEPS = 10
 
 
+def theta_pixels(image):
+    """The pixels of Theta*'s path colour (0xf06292), as the view draws its line."""
+    return [(x, y) for y in range(0, image.height, 2) for x in range(image.width)
+            if abs(image.rgb[(y * image.width + x) * 3] - 0xf0) <= 24
+            and abs(image.rgb[(y * image.width + x) * 3 + 1] - 0x62) <= 24
+            and abs(image.rgb[(y * image.width + x) * 3 + 2] - 0x92) <= 24]
+
+
 class LiveEdit(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="live_edit_")
@@ -153,6 +161,10 @@ class LiveEdit(unittest.TestCase):
                 view.wait_for_picture(
                     lambda image: image.kind(*top) == "red" and teal(image.pixel(*left)),
                     f"step {step}: the wall moved on and the field shaded where it was")
+            # Too large to search in a pass, the searches run beside the passes: the path
+            # followed (Theta*'s, pink) stays drawn while the wall is held.
+            view.wait_for_picture(lambda image: len(theta_pixels(image)) >= 40,
+                                  "the searched path drawn during the drag")
             view.button_up(1)
             self.edits_reported(view, 1)
             view.close()
