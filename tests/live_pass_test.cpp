@@ -743,6 +743,35 @@ TEST_F(LiveEditTest, AStageDestroyedWhileItsSearchesRunLeavesThemToEnd) {
     EXPECT_EQ(BackgroundSearch::runsAlive(), 0);
 }
 
+// On a grid too large to search beside the passes no run starts: the paths wait for the
+// drag's end, and the panel's searches are none until then.
+TEST_F(LiveEditTest, OnTheLargestGridsADragsSearchesWaitForItsEnd) {
+    // 2049 cells a side, bfs followed from a start 80 cells from the goal: some 20 000 cells
+    // expanded, too many for a pass.
+    const Layout first = readOrFail(scratch(R"(start = [-40, -40]
+goal = [0, -40]
+
+[grid]
+cells = 2049
+cell_size = 0.5
+
+[[wall]]
+centre = [40, 40]
+size = [4, 1]
+)"));
+    LiveStage stage(first, display, FieldLayers{},
+                    int32_t(findSearchMethod("bfs") - kSearchMethods), LiveStage::Report{});
+    ASSERT_FALSE(stage.plan().followed.empty());
+    ASSERT_FALSE(stage.searchesBeside());
+    Layout next = first;
+    next.walls[0].centre.x += 1.0;
+    ASSERT_TRUE(stage.move(next));
+    EXPECT_TRUE(stage.searchesWait());
+    EXPECT_EQ(BackgroundSearch::runsAlive(), 0);
+    EXPECT_TRUE(stage.plan().followed.empty());
+    EXPECT_TRUE(stage.searches().empty());
+}
+
 TEST_F(LiveEditTest, AZoneAddedAtThePointerMakesTheFieldOneOfCostsAndIsEditedAsAWall) {
     LivePass& explorer = open(example("demo.toml"));
     EXPECT_EQ(explorer.overlay().unit, 1);

@@ -375,7 +375,9 @@ void LivePass::showSearches() {
     if (!searchPanel_) return;
     overlay_.searches.push_back({"search         length  expanded        ms", std::nullopt});
     if (stage_->searchesWait()) {
-        overlay_.searches.push_back({"searched behind the drag", std::nullopt});
+        overlay_.searches.push_back({stage_->searchesBeside() ? "searched behind the drag"
+                                                              : "searched again when the drag ends",
+                                     std::nullopt});
     }
     for (const LiveStage::SearchSummary& s : stage_->searches()) {
         std::string name = s.method->name;

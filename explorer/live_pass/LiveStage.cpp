@@ -109,7 +109,7 @@ LiveStage::LiveStage(const Layout& layout, ExplorerDisplay& display, const Field
     // Searches too large for a pass will run beside the drag's passes: what they read is
     // copied now, while the stage is made, rather than in the drag's first pass (some 80 ms at
     // 4096²).
-    if (searchesTooLarge()) {
+    if (searchesTooLarge() && searchesBeside()) {
         background_ = std::make_unique<BackgroundSearch>();
         background_->copy(plan_.map.view());
     }
@@ -173,9 +173,19 @@ bool LiveStage::move(const Layout& next) {
     farthest_.update(plan_.map.view(), planner_.lastChange());
 
     // The searches again in the pass, or, once their runs are too large for one, beside the
-    // passes on a copy of the plan: the field is what every pass must show. Their size is the
-    // cells they expanded, the same on any machine.
-    if (background_ || searchesTooLarge()) {
+    // passes on a copy of the plan, or on the largest grids none until the drag ends: the
+    // field is what every pass must show. Their size is the cells they expanded, the same on
+    // any machine.
+    if (searchesTooLarge() && !searchesBeside()) {
+        searchesWait_ = true;
+        searches_.clear();
+        plan_.followed.clear();
+        plan_.followedLength = 0.0;
+        const bool hadExpansion = !plan_.followedExpansion.empty();
+        plan_.followedExpansion.clear();
+        if (!rank_.empty() && hadExpansion) showSearchRanks();
+        showSearch();
+    } else if (background_ || searchesTooLarge()) {
         if (!background_) background_ = std::make_unique<BackgroundSearch>();
         background_->changed(planner_.lastChange());
         ++generation_;
@@ -301,7 +311,7 @@ void LiveStage::fitView() {
 
 const std::vector<LiveStage::SearchSummary>& LiveStage::searches() const {
     // Once a drag has run them beside the passes, the runs' results alone.
-    if (!searches_.empty() || generation_ > 0) return searches_;
+    if (!searches_.empty() || generation_ > 0 || searchesWait_) return searches_;
     for (const SearchMethod& method : kSearchMethods) {
         const SearchResult& r = searchPath(plan_, method);
         searches_.push_back(

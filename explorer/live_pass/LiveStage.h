@@ -66,12 +66,15 @@ class LiveStage {
     // only the changed part of the field's image is painted and uploaded, and the motions start
     // again. The followed search runs again when its last run was small enough for a pass;
     // else every method runs on a thread of its own, and the paths shown stay those of an
-    // earlier layout until takeSearches() shows the run's. False (nothing changed) for any
+    // earlier layout until takeSearches() shows the run's; on grids too large for that, no
+    // path is shown until the stage made at the drag's end. False (nothing changed) for any
     // other edit, which needs a new stage.
     bool move(const Layout& next);
     // Whether the paths and searches shown are of a layout before the one shown (their runs
-    // are too large for a pass and run beside it).
+    // are too large for a pass and run beside it), or none are shown until the drag ends.
     bool searchesWait() const { return searchesWait_; }
+    // Whether the searches of a drag run beside its passes, rather than waiting for its end.
+    bool searchesBeside() const { return layout_.cells <= kMostCellsBeside; }
     // Shows the searches run beside the passes once they are done, without waiting, and then
     // starts them on the layout shown if it has changed since: true when new ones are shown.
     bool takeSearches();
@@ -162,6 +165,10 @@ class LiveStage {
     // The most cells the searches may expand together in a pass while a drag goes on: a few
     // milliseconds of Theta*, a millisecond of the others.
     static constexpr size_t kDragSearchCells = 10000;
+    // The largest grid side whose searches run beside a drag's passes: a run's copy of the
+    // costs and its buffers take some 26 bytes a cell, which at 4096² would take the view past
+    // 1 GB, and there a run lasts seconds.
+    static constexpr int32_t kMostCellsBeside = 2048;
 
     Layout layout_;  // the stage's own: the layout shown may be edited or read again
     const int32_t method_;

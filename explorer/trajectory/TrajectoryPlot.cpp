@@ -135,6 +135,8 @@ void text(std::ostream& out, double x, double y, const std::string& s, const cha
 
 void polyline(std::ostream& out, const Floor& floor, const char* id,
               const std::vector<fk_Vector>& path, const char* colour) {
+    // A search that found no path draws none: a line of no points is no line to ImageMagick.
+    if (path.empty()) return;
     out << "<polyline id=\"" << id << "\" fill=\"none\" stroke=\"" << colour
         << "\" stroke-width=\"3\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"";
     for (size_t k = 0; k < path.size(); ++k) {

@@ -101,6 +101,16 @@ class Search(unittest.TestCase):
         with open(png, "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
 
+    def test_a_picture_draws_where_a_method_finds_no_path(self):
+        folder = tempfile.mkdtemp(prefix="search-plot-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        png = os.path.join(folder, "s.png")
+        done = explore(os.path.join(EXAMPLES, "walled-in-goal.toml"), "--search", "all",
+                       "--png", png)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(png, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+
     def test_an_unknown_method_is_refused_with_one_line_and_exit_code_2(self):
         demo = os.path.join(EXAMPLES, "demo.toml")
         expected = ("layout_explorer: unknown search method \"dfs\"; expected all or a "
