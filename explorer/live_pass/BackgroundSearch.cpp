@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "planning/search/GridSearch.h"
+#include "planning/search/SearchGrid.h"
 #include "platform/ThreadPriority.h"
 
 std::atomic<int32_t> BackgroundSearch::alive_{0};
@@ -40,8 +41,7 @@ void BackgroundSearch::update(ConstGridView grid) {
         const GridCell* in = grid.cells() + size_t(i) * n;
         uint8_t* out = costs.data() + size_t(i) * n;
         for (int32_t j = std::max(cells.jFirst, 0); j <= std::min(cells.jLast, n - 1); ++j) {
-            // A plan by step counts leaves every cost at 1; a cost is never 0 on a free cell.
-            out[j] = in[j].blocked ? 0 : std::max<uint8_t>(in[j].cost, 1);
+            out[j] = SearchGrid::costOf(in[j]);
         }
     }
 }

@@ -176,16 +176,7 @@ bool LiveStage::move(const Layout& next) {
     // passes on a copy of the plan, or on the largest grids none until the drag ends: the
     // field is what every pass must show. Their size is the cells they expanded, the same on
     // any machine.
-    if (searchesTooLarge() && !searchesBeside()) {
-        searchesWait_ = true;
-        searches_.clear();
-        plan_.followed.clear();
-        plan_.followedLength = 0.0;
-        const bool hadExpansion = !plan_.followedExpansion.empty();
-        plan_.followedExpansion.clear();
-        if (!rank_.empty() && hadExpansion) showSearchRanks();
-        showSearch();
-    } else if (background_ || searchesTooLarge()) {
+    if (background_ || (searchesTooLarge() && searchesBeside())) {
         if (!background_) background_ = std::make_unique<BackgroundSearch>();
         background_->changed(planner_.lastChange());
         ++generation_;
@@ -193,11 +184,18 @@ bool LiveStage::move(const Layout& next) {
         takeSearches();
         if (!background_->running()) startSearches();
     } else {
+        searchesWait_ = searchesTooLarge();
         searches_.clear();
         const bool hadExpansion = !plan_.followedExpansion.empty();
-        searchFollowedPath(plan_, followed(method_));
-        ++pathUpdates_;
-        lastSearchExpanded_ = plan_.followedExpansion.size();
+        if (searchesWait_) {
+            plan_.followed.clear();
+            plan_.followedLength = 0.0;
+            plan_.followedExpansion.clear();
+        } else {
+            searchFollowedPath(plan_, followed(method_));
+            ++pathUpdates_;
+            lastSearchExpanded_ = plan_.followedExpansion.size();
+        }
         if (!rank_.empty() && (hadExpansion || !plan_.followedExpansion.empty())) {
             showSearchRanks();
         }

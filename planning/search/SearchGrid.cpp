@@ -28,10 +28,7 @@ void SearchGrid::fill(GridGeometry geometry, int32_t neighbours, CostOf costOf) 
 
 void SearchGrid::load(ConstGridView grid, int32_t neighbours) {
     const GridCell* in = grid.cells();
-    fill(grid.geometry(), neighbours, [in](size_t k) -> uint8_t {
-        // A plan by step counts leaves every cost at 1; a cost is never 0 on a free cell.
-        return in[k].blocked ? 0 : std::max<uint8_t>(in[k].cost, 1);
-    });
+    fill(grid.geometry(), neighbours, [in](size_t k) { return costOf(in[k]); });
 }
 
 void SearchGrid::load(const uint8_t* costs, GridGeometry geometry, int32_t neighbours) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,11 @@ class SearchGrid {
     // The same from each cell's cost alone (i·n + j), 0 where blocked: a plan's copy as a
     // search on another thread keeps it, 1 byte a cell.
     void load(const uint8_t* costs, GridGeometry geometry, int32_t neighbours);
+    // What a search reads of a planned cell: its cost, 0 where blocked. A plan by step counts
+    // leaves every cost at 1; a cost is never 0 on a free cell.
+    static uint8_t costOf(const GridCell& cell) {
+        return cell.blocked ? 0 : std::max<uint8_t>(cell.cost, 1);
+    }
 
     int32_t size() const { return geometry_.cellsPerSide; }
     int32_t stride() const { return geometry_.cellsPerSide + 2; }
