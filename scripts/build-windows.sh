@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the demo for Windows with MinGW-w64, for both targets unless some are named:
 #
-#   build-windows.sh [--prefix-only] [64] [32]
+#   build-windows.sh [64] [32]
 #
 #   64: 64-bit Windows, into build-windows/ (or $WINDOWS_BUILD_DIR);
 #   32: 32-bit Windows, into build-windows-32/ (or $WINDOWS32_BUILD_DIR), the same layout.
-#   --prefix-only: only the targets' Wine prefixes, for a run that makes the slow 32-bit one
-#   early, beside other work, and builds later (a build then keeps the prefix made).
 #
 # For each target: FLTK 1.3.8 from the source tarball named by FLTK_WINDOWS_SOURCE and
 # GoogleTest from Debian's /usr/src/googletest, both built once and kept in that target's
@@ -26,11 +24,6 @@ if [ -z "$source" ] || [ ! -f "$source" ]; then
 fi
 source=$(cd "$(dirname "$source")" && pwd)/$(basename "$source")
 linux=${LINUX_BUILD_DIR:-$root/build}
-prefix_only=""
-if [ "${1:-}" = --prefix-only ]; then
-  prefix_only=yes
-  shift
-fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(64 32)
 for target in "${targets[@]}"; do
@@ -62,11 +55,8 @@ build_dependency() {
   echo "$stamp" >"$dir/install/.built-from"
 }
 
-# The target's folder, toolchain, Wine loader and Wine environment, and whether 32-bit Wine is
-# emulated.
-target_settings() {
-  local target=$1 wine_arch
-  emulated=OFF
+build_target() {
+  local target=$1 wine_arch loader emulated=OFF
   if [ "$target" = 64 ]; then
     out=${WINDOWS_BUILD_DIR:-$root/build-windows}
     toolchain=$root/cmake/mingw-w64-x86_64.cmake
@@ -85,26 +75,20 @@ target_settings() {
     fi
   fi
   mkdir -p "$out"
+
   # The tests run the programs under Wine in a prefix of the target's own, run by the Wine
   # loader of the target's width (Debian's `wine` would start even 64-bit programs through the
   # 32-bit one). Its first set-up is the slow part, so it is made once and kept.
   # QEMU_RESERVED_VA matters only where 32-bit Wine is emulated. No desktop menu entries are
   # made (winemenubuilder): emulated, that alone takes a minute of each prefix start.
-  prefix=$out/wineprefix
-  wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
-            WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
-}
-
-# Starts making the target's Wine prefix in the background, unless it is made; prefix_job names
-# the job, or is empty.
-start_prefix() {
+  local prefix=$out/wineprefix
+  local wine_env=(QEMU_RESERVED_VA=0xfffe0000 WINEPREFIX="$prefix" WINEARCH=$wine_arch
+                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
   # A stamp marks a prefix whose set-up ran to its end. The set-up runs while the target
   # builds: where 32-bit Wine is emulated it takes several minutes, mostly on one core.
-  prefix_job=""
+  local prefix_job=""
   if [ ! -f "$prefix/.prepared" ]; then
-    local while_building=", made while the target builds"
-    [ -z "$prefix_only" ] || while_building=""
-    echo "== Wine prefix for $label$while_building"
+    echo "== Wine prefix for $label, made while the target builds"
     rm -rf "$prefix"
     # Under emulation Wine says that the configuration is updated long after the command that
     # starts wineboot has ended, or while it stays, and the desktop and device processes it
@@ -171,11 +155,6 @@ start_prefix() {
     ) &
     prefix_job=$!
   fi
-}
-
-build_target() {
-  target_settings "$1"
-  start_prefix
 
   local fltk_sum
   fltk_sum=$(sha256sum "$source" | cut -d' ' -f1)
@@ -207,12 +186,5 @@ build_target() {
 }
 
 for target in "${targets[@]}"; do
-  if [ -n "$prefix_only" ]; then
-    target_settings "$target"
-    start_prefix
-    if [ -n "$prefix_job" ]; then wait "$prefix_job"; fi
-    echo "== Wine prefix for $label: ready"
-  else
-    build_target "$target"
-  fi
+  build_target "$target"
 done

@@ -7,8 +7,7 @@
 # (scripts/build-windows.sh: 64-bit in build-windows/, 32-bit in build-windows-32/) and their
 # tests under Wine; otherwise that part is skipped with a line saying so. Where the kernel runs
 # no 32-bit programs, 32-bit Wine is emulated and its build takes the short test set
-# (tests/CMakeLists.txt). The 32-bit Wine prefix, slow to make where emulated, is made from the
-# sanitized build on, beside the other parts. The script ends with how long each part took.
+# (tests/CMakeLists.txt). The script ends with how long each part took.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -31,32 +30,10 @@ summary() {
 }
 trap summary EXIT
 ctest_in() { (cd "$1" && ctest --output-on-failure -j2); }
-# The 32-bit Wine prefix made beside the other parts; where it did not work out, the 32-bit
-# build makes it again.
-early_prefix_made() {
-  wait "$early_prefix" && return
-  echo "== The 32-bit Wine prefix made early did not work out; the build makes it again:"
-  tail -8 "$windows32_build/prefix.log"
-}
 
 part "Linux build" env BUILD_DIR="$build" bash "$root/scripts/build.sh" -DDEMO_SANITIZE=OFF ||
   exit 1
 part "Linux tests" ctest_in "$build" || status=1
-
-windows_build=${WINDOWS_BUILD_DIR:-$root/build-windows}
-windows32_build=${WINDOWS32_BUILD_DIR:-$root/build-windows-32}
-early_prefix=""
-if [ -n "${FLTK_WINDOWS_SOURCE:-}" ]; then
-  # Where 32-bit Wine is emulated its prefix takes minutes to make, and now and then a set-up
-  # stalls and is made again: it is made from here on, beside the sanitized build and tests,
-  # so that a second attempt does not lengthen the run. Its packages are installed first, so
-  # that no two installs run at once.
-  part "Windows packages" bash "$root/scripts/install-deps.sh" --windows || exit 1
-  mkdir -p "$windows32_build"
-  env WINDOWS32_BUILD_DIR="$windows32_build" bash "$root/scripts/build-windows.sh" \
-    --prefix-only 32 >"$windows32_build/prefix.log" 2>&1 &
-  early_prefix=$!
-fi
 
 echo "== The same tests, built with the sanitizers"
 part "sanitized build" env BUILD_DIR="$asan_build" bash "$root/scripts/build.sh" \
@@ -65,12 +42,11 @@ part "sanitized tests" ctest_in "$asan_build" || status=1
 
 if [ -n "${FLTK_WINDOWS_SOURCE:-}" ]; then
   echo "== The Windows builds, 64- and 32-bit, tested under Wine"
+  windows_build=${WINDOWS_BUILD_DIR:-$root/build-windows}
+  windows32_build=${WINDOWS32_BUILD_DIR:-$root/build-windows-32}
   for target in 64 32; do
     dir=$windows_build
     [ $target = 64 ] || dir=$windows32_build
-    if [ $target = 32 ] && [ -n "$early_prefix" ]; then
-      part "Windows 32-bit Wine prefix, the rest of it" early_prefix_made
-    fi
     if part "Windows $target-bit build" env WINDOWS_BUILD_DIR="$windows_build" \
          WINDOWS32_BUILD_DIR="$windows32_build" LINUX_BUILD_DIR="$build" \
          bash "$root/scripts/build-windows.sh" $target; then
