@@ -148,21 +148,24 @@ void drawLitImage(const fk_TexturePlane& plane, float s, float t) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-// A lit surface of at most this many texels is drawn as a quad a texel, not textured: a
-// software renderer fills flat colours much faster than it samples a texture, and the
-// pixels are the texels it would have sampled.
-constexpr int kMostTexelsAsQuads = 32 * 32;
+// How a lit surface's image is drawn when it is small enough to look at every texel each
+// drawing: an image with every texel shown needs no lit colour at all, and one textured face
+// unlit is the cheapest fill (a quad a texel costs each small triangle's set-up and the blocks
+// its edges cut, more than the texture's fetch); with some texels left out and none between,
+// a quad a texel, flat, still beats the texture mixed over the lit colour.
+constexpr int kMostTexelsLookedAt = 32 * 32;
+enum class SmallImage { kNotSmall, kOpaque, kShownOrNot, kMixed };
 
-// Whether a lit surface's image can be drawn as quads: small, and each texel either shown or
-// left out (a texel between would be mixed).
-bool drawnAsQuads(const fk_TexturePlane& plane) {
+SmallImage smallImageOf(const fk_TexturePlane& plane) {
     const int w = plane.getWidth(), h = plane.getHeight();
-    if (w == 0 || h == 0 || w * h > kMostTexelsAsQuads) return false;
+    if (w == 0 || h == 0 || w * h > kMostTexelsLookedAt) return SmallImage::kNotSmall;
     const std::vector<uint8_t>& rgba = plane.getPixels();
+    bool opaque = true;
     for (size_t k = 3; k < rgba.size(); k += 4) {
-        if (rgba[k] != 0 && rgba[k] != 255) return false;
+        if (rgba[k] != 0 && rgba[k] != 255) return SmallImage::kMixed;
+        opaque = opaque && rgba[k] == 255;
     }
-    return true;
+    return opaque ? SmallImage::kOpaque : SmallImage::kShownOrNot;
 }
 
 // The image as quads on one lattice, so that no edge of one ends inside another's: the
@@ -208,8 +211,18 @@ bool contextCombines() {
            std::strstr(extensions, "GL_ARB_texture_env_combine") != nullptr;
 }
 
+// Each texel its own colour on the face, unlit; the face writes depth as any face does.
+void drawOpaqueImage(const fk_TexturePlane& plane, float s, float t) {
+    glDisable(GL_LIGHTING);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    drawPlaneQuad(plane, s, t);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_LIGHTING);
+}
+
 void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures, bool combines) {
-    if (plane.getLitSurface() && drawnAsQuads(plane)) {
+    const SmallImage small = plane.getLitSurface() ? smallImageOf(plane) : SmallImage::kNotSmall;
+    if (small == SmallImage::kShownOrNot) {
         drawTexelQuads(plane);
         return;
     }
@@ -217,6 +230,11 @@ void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures, b
     glEnable(GL_TEXTURE_2D);
     const bool bound = textures.bind(plane, &s, &t);
     if (plane.getLitSurface()) {
+        if (bound && small == SmallImage::kOpaque) {
+            drawOpaqueImage(plane, s, t);
+            glDisable(GL_TEXTURE_2D);
+            return;
+        }
         if (bound && combines) {
             drawLitImage(plane, s, t);
             glDisable(GL_TEXTURE_2D);
