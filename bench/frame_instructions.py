@@ -3,7 +3,7 @@
 instructions rather than timed: a count of the same frames repeats to within a few hundred
 instructions, where CPU time moves by several points from run to run.
 
-    /usr/bin/python3 bench/frame_instructions.py [--seconds 14] [--versus NAME] \\
+    PYTHONPATH=pylib /usr/bin/python3 bench/frame_instructions.py [--seconds 14] [--versus NAME] \\
         NAME=COMMAND [NAME=COMMAND ...]
 
 Each COMMAND (split at spaces) runs on its own Xvfb for --seconds with apitrace's OpenGL
@@ -25,25 +25,14 @@ import subprocess
 import tempfile
 import time
 
+from harness import Xvfb
+
 
 def wrapper():
     found = glob.glob("/usr/lib/*/apitrace/wrappers/glxtrace.so")
     if not found:
         raise SystemExit("apitrace's glxtrace.so not found: apt-get install apitrace")
     return found[0]
-
-
-class Display:
-    def __enter__(self):
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"], stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True)
-        self.name = ":" + self.xvfb.stdout.readline().strip()
-        return self
-
-    def __exit__(self, *_):
-        self.xvfb.kill()
-        self.xvfb.wait()
 
 
 TURN = 628  # frames of one turn of the light
@@ -99,6 +88,18 @@ def instructions(trace, display, out):
     return total, own
 
 
+def measure(programs, seconds, folder, display, costs):
+    for name, command in (p.split("=", 1) for p in programs):
+        trace = os.path.join(folder, name + ".trace")
+        record(command, seconds, trace, display.display)
+        out = os.path.join(folder, name + ".callgrind")
+        before, before_own = instructions(trace + ".turn", display.display, out)
+        after, after_own = instructions(trace, display.display, out)
+        own = (after_own - before_own) / TURN
+        costs[name] = ((after - before) / TURN, own)
+        print(f"{name:<16} {costs[name][0] / 1e6:22.3f} {own / 1e6:18.3f}", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", type=float, default=14.0, help="recorded for this long")
@@ -108,16 +109,13 @@ def main():
 
     costs = {}
     print(f"{'program':<16} {'M instructions a frame':>22} {'of them glretrace':>18}")
-    with tempfile.TemporaryDirectory() as folder, Display() as display:
-        for name, command in (p.split("=", 1) for p in args.programs):
-            trace = os.path.join(folder, name + ".trace")
-            record(command, args.seconds, trace, display.name)
-            out = os.path.join(folder, name + ".callgrind")
-            before, before_own = instructions(trace + ".turn", display.name, out)
-            after, after_own = instructions(trace, display.name, out)
-            own = (after_own - before_own) / TURN
-            costs[name] = ((after - before) / TURN, own)
-            print(f"{name:<16} {costs[name][0] / 1e6:22.3f} {own / 1e6:18.3f}", flush=True)
+    with tempfile.TemporaryDirectory() as folder:
+        display = Xvfb(os.path.join(folder, "xvfb.log"))
+        try:
+            measure(args.programs, args.seconds, folder, display, costs)
+        finally:
+            display.stop()
+
     if args.versus:
         print(f"\nover {args.versus}'s: all, and less glretrace's own code")
         all_, own = costs[args.versus]

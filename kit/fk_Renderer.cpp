@@ -148,24 +148,24 @@ void drawLitImage(const fk_TexturePlane& plane, float s, float t) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-// How a lit surface's image is drawn when it is small enough to look at every texel each
-// drawing: an image with every texel shown needs no lit colour at all, and one textured face
-// unlit is the cheapest fill (a quad a texel costs each small triangle's set-up and the blocks
-// its edges cut, more than the texture's fetch); with some texels left out and none between,
-// a quad a texel, flat, still beats the texture mixed over the lit colour.
+// How a lit surface's image is drawn. A small one is looked at texel by texel each drawing: with
+// every texel shown it needs no lit colour at all, and one textured face unlit is the cheapest
+// fill (a quad a texel costs each small triangle's set-up and the blocks its edges cut, more than
+// the texture's fetch); with some texels left out and none between, a quad a texel, flat, still
+// beats the texture mixed over the lit colour, which is how the rest are drawn.
 constexpr int kMostTexelsLookedAt = 32 * 32;
-enum class SmallImage { kNotSmall, kOpaque, kShownOrNot, kMixed };
+enum class LitImageDrawing { kMixedOverLit, kOpaqueFace, kTexelQuads };
 
-SmallImage smallImageOf(const fk_TexturePlane& plane) {
+LitImageDrawing litImageDrawing(const fk_TexturePlane& plane) {
     const int w = plane.getWidth(), h = plane.getHeight();
-    if (w == 0 || h == 0 || w * h > kMostTexelsLookedAt) return SmallImage::kNotSmall;
+    if (w == 0 || h == 0 || w * h > kMostTexelsLookedAt) return LitImageDrawing::kMixedOverLit;
     const std::vector<uint8_t>& rgba = plane.getPixels();
     bool opaque = true;
     for (size_t k = 3; k < rgba.size(); k += 4) {
-        if (rgba[k] != 0 && rgba[k] != 255) return SmallImage::kMixed;
+        if (rgba[k] != 0 && rgba[k] != 255) return LitImageDrawing::kMixedOverLit;
         opaque = opaque && rgba[k] == 255;
     }
-    return opaque ? SmallImage::kOpaque : SmallImage::kShownOrNot;
+    return opaque ? LitImageDrawing::kOpaqueFace : LitImageDrawing::kTexelQuads;
 }
 
 // The image as quads on one lattice, so that no edge of one ends inside another's: the
@@ -221,8 +221,9 @@ void drawOpaqueImage(const fk_TexturePlane& plane, float s, float t) {
 }
 
 void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures, bool combines) {
-    const SmallImage small = plane.getLitSurface() ? smallImageOf(plane) : SmallImage::kNotSmall;
-    if (small == SmallImage::kShownOrNot) {
+    const LitImageDrawing drawing =
+        plane.getLitSurface() ? litImageDrawing(plane) : LitImageDrawing::kMixedOverLit;
+    if (drawing == LitImageDrawing::kTexelQuads) {
         drawTexelQuads(plane);
         return;
     }
@@ -230,7 +231,7 @@ void drawTexturePlane(const fk_TexturePlane& plane, fk_TextureCache& textures, b
     glEnable(GL_TEXTURE_2D);
     const bool bound = textures.bind(plane, &s, &t);
     if (plane.getLitSurface()) {
-        if (bound && small == SmallImage::kOpaque) {
+        if (bound && drawing == LitImageDrawing::kOpaqueFace) {
             drawOpaqueImage(plane, s, t);
             glDisable(GL_TEXTURE_2D);
             return;
